@@ -1,0 +1,77 @@
+#include "pc/dos.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/bios.hpp"
+#include "pc/costs.hpp"
+#include "pc/machine.hpp"
+
+namespace pc {
+
+namespace {
+struct Runtime {
+  int pending_scan = -1;      // scan code of an extended key still to be read
+  std::uint32_t seed = 1;
+  int failing_allocation = -1;
+};
+Runtime runtime;
+}  // namespace
+
+void reset_runtime() { runtime = Runtime{}; }
+
+bool dos_kbhit() {
+  if (runtime.pending_scan >= 0) {
+    charge(cost::keyboard_call_ns);
+    return true;
+  }
+  return int16_key_available();
+}
+
+int dos_getch() {
+  if (runtime.pending_scan >= 0) {
+    charge(cost::keyboard_call_ns);
+    int scan_code = runtime.pending_scan;
+    runtime.pending_scan = -1;
+    return scan_code;
+  }
+  std::uint16_t word = int16_read_key();
+  int character = word & 0xFF;
+  if (character == 0) runtime.pending_scan = word >> 8;
+  return character;
+}
+
+int dos_rand() {
+  runtime.seed = runtime.seed * 1103515245u + 12345u;
+  return int((runtime.seed >> 16) & kRandMax);
+}
+
+void dos_srand(unsigned seed) { runtime.seed = seed; }
+
+std::int64_t dos_time() {
+  charge(cost::keyboard_call_ns);  // a DOS call, INT 21h AH=2Ch
+  return machine().epoch_at_power_on +
+         std::int64_t(machine().clock.now_ns() / 1'000'000'000);
+}
+
+void* dos_malloc(std::size_t size) {
+  if (runtime.failing_allocation >= 0 && runtime.failing_allocation-- == 0) return nullptr;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void dos_free(void* block) { std::free(block); }
+
+void fail_allocation_after(int after) { runtime.failing_allocation = after; }
+
+int dos_printf(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  for (const char* p = text; *p; ++p) int21_write_char(std::uint8_t(*p));
+  return n;
+}
+
+}  // namespace pc

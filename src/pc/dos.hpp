@@ -1,0 +1,41 @@
+// The runtime library of the DOS compiler, as far as the program uses it:
+// console input without echo, the random generator, the time of day, the
+// heap, and formatted output. Files are in dos_file.hpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pc {
+
+// Resets the library's own state (pending extended key, random seed, heap
+// fault injection), as a fresh program start would.
+void reset_runtime();
+
+// kbhit(): a key is waiting, or the scan code of an extended key whose 0 the
+// last getch() returned.
+bool dos_kbhit();
+// getch(): the next character without echo, waiting for a key. An extended
+// key (character 0 in its key word) comes as 0, then its scan code.
+int dos_getch();
+
+// rand()/srand(): a 15-bit linear congruential generator, the same on every
+// host: seed = seed x 1103515245 + 12345, result bits 16..30 of the seed.
+inline constexpr int kRandMax = 0x7FFF;
+int dos_rand();
+void dos_srand(unsigned seed);
+
+// time(): seconds since 1970 on the virtual PC's clock.
+std::int64_t dos_time();
+
+// malloc()/free(). Tests can make an allocation fail to reach the program's
+// out-of-memory paths: the allocation `after` calls from now returns null
+// (0 = the next one); a negative value turns the fault off.
+void* dos_malloc(std::size_t size);
+void dos_free(void* block);
+void fail_allocation_after(int after);
+
+// printf() to standard output.
+int dos_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace pc

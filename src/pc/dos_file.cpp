@@ -1,0 +1,149 @@
+#include "pc/dos_file.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <strings.h>
+
+#include "pc/costs.hpp"
+#include "pc/machine.hpp"
+
+namespace pc {
+
+struct DosFile {
+  std::FILE* host = nullptr;
+  bool text = false;
+  bool eof = false;   // a read found no more data (or Ctrl-Z in text mode)
+};
+
+namespace {
+constexpr int kCtrlZ = 0x1A;
+
+int read_raw(DosFile* f) {
+  int c = std::fgetc(f->host);
+  if (c == EOF) f->eof = true;
+  return c;
+}
+}  // namespace
+
+std::string resolve_dos_path(const std::string& name) {
+  std::string path = name;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  std::error_code ec;
+  if (path.empty() || std::filesystem::exists(path, ec)) return path;
+  std::filesystem::path p(path);
+  std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
+  std::string base = p.filename().string();
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::string candidate = entry.path().filename().string();
+    if (strcasecmp(candidate.c_str(), base.c_str()) == 0)
+      return p.has_parent_path() ? (dir / candidate).string() : candidate;
+  }
+  return path;
+}
+
+DosFile* dos_fopen(const char* name, const char* mode) {
+  charge(cost::file_call_ns);
+  if (!name || !mode) return nullptr;
+  std::string host_mode;
+  bool text = true;
+  for (const char* m = mode; *m; ++m) {
+    if (*m == 'b') text = false;
+    else if (*m != 't') host_mode += *m;
+  }
+  host_mode += 'b';
+  std::FILE* host = std::fopen(resolve_dos_path(name).c_str(), host_mode.c_str());
+  if (!host) return nullptr;
+  return new DosFile{host, text, false};
+}
+
+int dos_fclose(DosFile* file) {
+  charge(cost::file_call_ns);
+  if (!file) return kEof;
+  int r = std::fclose(file->host);
+  delete file;
+  return r == 0 ? 0 : kEof;
+}
+
+int dos_fgetc(DosFile* file) {
+  if (file->eof) return kEof;
+  int c = read_raw(file);
+  if (c == EOF || !file->text) return c == EOF ? kEof : c;
+  if (c == kCtrlZ) {
+    file->eof = true;
+    return kEof;
+  }
+  if (c == '\r') {
+    int next = std::fgetc(file->host);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, file->host);
+  }
+  return c;
+}
+
+int dos_fputc(int c, DosFile* file) {
+  if (file->text && c == '\n' && std::fputc('\r', file->host) == EOF) return kEof;
+  return std::fputc(c, file->host) == EOF ? kEof : (c & 0xFF);
+}
+
+char* dos_fgets(char* buffer, int limit, DosFile* file) {
+  if (limit <= 0) return nullptr;
+  int n = 0;
+  while (n < limit - 1) {
+    int c = dos_fgetc(file);
+    if (c == kEof) break;
+    buffer[n++] = char(c);
+    if (c == '\n') break;
+  }
+  if (n == 0) return nullptr;
+  buffer[n] = '\0';
+  return buffer;
+}
+
+int dos_fputs(const char* text, DosFile* file) {
+  for (const char* p = text; *p; ++p)
+    if (dos_fputc(static_cast<unsigned char>(*p), file) == kEof) return kEof;
+  return 0;
+}
+
+std::size_t dos_fread(void* buffer, std::size_t size, std::size_t count, DosFile* file) {
+  if (size == 0 || count == 0) return 0;
+  auto* out = static_cast<unsigned char*>(buffer);
+  std::size_t done = 0, total = size * count;
+  while (done < total) {
+    int c = dos_fgetc(file);
+    if (c == kEof) break;
+    out[done++] = static_cast<unsigned char>(c);
+  }
+  return done / size;
+}
+
+std::size_t dos_fwrite(const void* buffer, std::size_t size, std::size_t count, DosFile* file) {
+  if (size == 0 || count == 0) return 0;
+  const auto* in = static_cast<const unsigned char*>(buffer);
+  std::size_t total = size * count;
+  for (std::size_t i = 0; i < total; ++i)
+    if (dos_fputc(in[i], file) == kEof) return i / size;
+  return count;
+}
+
+bool dos_feof(const DosFile* file) { return file->eof; }
+bool dos_ferror(const DosFile* file) { return std::ferror(file->host) != 0; }
+
+int dos_fflush(DosFile* file) {
+  if (std::fflush(file->host) != 0) return kEof;
+  return ::fsync(fileno(file->host)) == 0 ? 0 : kEof;
+}
+
+int dos_rename(const char* from, const char* to) {
+  charge(cost::file_call_ns);
+  return std::rename(resolve_dos_path(from).c_str(), resolve_dos_path(to).c_str()) == 0 ? 0 : -1;
+}
+
+int dos_remove(const char* name) {
+  charge(cost::file_call_ns);
+  return std::remove(resolve_dos_path(name).c_str()) == 0 ? 0 : -1;
+}
+
+}  // namespace pc

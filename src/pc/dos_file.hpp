@@ -1,0 +1,42 @@
+// Buffered files of the DOS runtime library, in the current directory.
+//
+// Text mode ("r", "w", "a" without "b"): a line end is written as CR LF;
+// reading turns CR LF into LF, takes a lone LF as it is, and stops at Ctrl-Z
+// as DOS does. Binary mode ("rb", "wb") passes bytes through. A name that is
+// not found as given is looked up without regard to case, as DOS would find
+// it on its case-blind file system; backslashes separate directories.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace pc {
+
+struct DosFile;
+
+inline constexpr int kEof = -1;
+
+DosFile* dos_fopen(const char* name, const char* mode);
+int dos_fclose(DosFile* file);
+int dos_fgetc(DosFile* file);
+int dos_fputc(int c, DosFile* file);
+// Reads up to limit - 1 characters, stopping after a line feed; null when
+// nothing could be read.
+char* dos_fgets(char* buffer, int limit, DosFile* file);
+int dos_fputs(const char* text, DosFile* file);
+std::size_t dos_fread(void* buffer, std::size_t size, std::size_t count, DosFile* file);
+std::size_t dos_fwrite(const void* buffer, std::size_t size, std::size_t count, DosFile* file);
+bool dos_feof(const DosFile* file);
+bool dos_ferror(const DosFile* file);
+// Flushes the file's buffer and asks the host to put it on the disk.
+int dos_fflush(DosFile* file);
+int dos_rename(const char* from, const char* to);
+int dos_remove(const char* name);
+
+// The host path that a DOS file name refers to: the existing file whose name
+// matches without regard to case when there is no exact match, else the
+// name as given (with / for \).
+std::string resolve_dos_path(const std::string& name);
+
+}  // namespace pc

@@ -1,0 +1,45 @@
+// The seam between the virtual PC and the host: a front shows the screen,
+// delivers input and paces the emulated clock. The window front (SDL2) and
+// the headless front (input scripts) implement it; the machine calls it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace pc {
+
+class Front {
+ public:
+  virtual ~Front() = default;
+
+  // Called when the program sets a graphics mode. False when no display can
+  // be opened; the mode set then fails and the previous mode stays.
+  virtual bool open_display() = 0;
+  // Called when the program sets a text mode again.
+  virtual void close_display() = 0;
+
+  // Called when the emulated clock reaches the wake time the front asked
+  // for: deliver the input that is due, pace against real time, present the
+  // screen. Returns the emulated time at which to be called next.
+  virtual std::uint64_t sync(std::uint64_t now_ns) = 0;
+
+  // Called when the program waits for a key and none is buffered. Returns
+  // once input may have arrived; the clock may have moved on meanwhile.
+  virtual void wait_for_input() = 0;
+};
+
+// Ends the run of the program from anywhere inside it: the window was
+// closed, the script said `end` or ran out. Thrown through the program's
+// frames and caught by the front's entry point, which exits with `status`.
+struct RunEnded : std::runtime_error {
+  RunEnded(int exit_status, const std::string& why)
+      : std::runtime_error(why), status(exit_status) {}
+  int status;
+};
+
+[[noreturn]] inline void end_run(int status, const std::string& why) {
+  throw RunEnded(status, why);
+}
+
+}  // namespace pc

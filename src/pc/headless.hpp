@@ -1,0 +1,42 @@
+// The headless front: runs the program on an input script in emulated time,
+// with no window and no sleeping. Used by the tests, the tools and
+// zelbrock-headless.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pc/front.hpp"
+#include "pc/script.hpp"
+
+namespace pc {
+
+class HeadlessFront : public Front {
+ public:
+  // Once the script has run out, the run ends this long after its last line
+  // (or at once when the program waits for a key).
+  static constexpr std::uint64_t kGraceNs = 1'000'000'000;
+
+  explicit HeadlessFront(Script script, bool display_available = true);
+
+  bool open_display() override { return display_available_; }
+  void close_display() override {}
+  std::uint64_t sync(std::uint64_t now_ns) override;
+  void wait_for_input() override;
+
+  bool script_done() const { return next_ == script_.steps.size(); }
+
+ private:
+  // Carries out the steps that are due; false when a key must wait for room
+  // in the keyboard buffer.
+  bool apply(const ScriptAction& action, std::uint64_t now_ns);
+  std::uint64_t end_time() const { return last_step_ns_ + script_.trailing_wait_ns + kGraceNs; }
+
+  Script script_;
+  bool display_available_;
+  std::size_t next_ = 0;
+  std::uint64_t due_ns_ = 0;        // when step next_ is due
+  std::uint64_t last_step_ns_ = 0;  // when the last step was carried out
+};
+
+}  // namespace pc

@@ -1,0 +1,126 @@
+#include "pc/keyboard.hpp"
+
+#include "pc/scancodes.hpp"
+
+namespace pc {
+
+namespace {
+constexpr std::uint8_t kRightShiftBit = 0x01, kLeftShiftBit = 0x02, kCtrlBit = 0x04,
+                       kAltBit = 0x08, kScrollBit = 0x10, kNumBit = 0x20, kCapsBit = 0x40,
+                       kInsertBit = 0x80;
+}
+
+void Keyboard::reset() { *this = Keyboard{}; }
+
+bool Keyboard::push(std::uint16_t word) {
+  int next = (tail_ + 1) % kBufferSlots;
+  if (next == head_) return false;  // full: the BIOS beeps and drops the key
+  buffer_[tail_] = word;
+  tail_ = next;
+  return true;
+}
+
+std::optional<std::uint16_t> Keyboard::peek() const {
+  if (!has_key()) return std::nullopt;
+  return buffer_[head_];
+}
+
+std::optional<std::uint16_t> Keyboard::pop() {
+  if (!has_key()) return std::nullopt;
+  std::uint16_t w = buffer_[head_];
+  head_ = (head_ + 1) % kBufferSlots;
+  return w;
+}
+
+void Keyboard::apply_modifier(std::uint8_t scan_code, bool down) {
+  auto hold = [&](std::uint8_t bit) {
+    shift_state_ = down ? (shift_state_ | bit) : (shift_state_ & ~bit);
+  };
+  auto toggle = [&](std::uint8_t bit) {
+    if (down) shift_state_ ^= bit;
+  };
+  switch (scan_code) {
+    case scan::kRightShift: hold(kRightShiftBit); break;
+    case scan::kLeftShift: hold(kLeftShiftBit); break;
+    case scan::kCtrl: hold(kCtrlBit); break;
+    case scan::kAlt: hold(kAltBit); break;
+    case scan::kScrollLock: toggle(kScrollBit); break;
+    case scan::kNumLock: toggle(kNumBit); break;
+    case scan::kCapsLock: toggle(kCapsBit); break;
+    case scan::kIns: toggle(kInsertBit); break;
+    default: break;
+  }
+}
+
+void Keyboard::press(std::uint8_t scan_code, std::optional<std::uint16_t> word,
+                     std::uint64_t now_ns) {
+  port60_ = scan_code & 0x7F;
+  bool repeating = held_scan_ == scan_code;
+  if (!repeating) apply_modifier(scan_code, true);
+  if (!word) return;  // a modifier: it changes the state, types nothing, repeats nothing
+  push(*word);
+  held_scan_ = scan_code;
+  held_word_ = *word;
+  next_repeat_ns_ = now_ns + typematic_delay_ns();
+}
+
+void Keyboard::release(std::uint8_t scan_code) {
+  port60_ = (scan_code & 0x7F) | 0x80;
+  apply_modifier(scan_code, false);
+  if (held_scan_ == scan_code) held_scan_.reset();
+}
+
+std::optional<std::uint64_t> Keyboard::next_repeat_ns() const {
+  if (!held_scan_) return std::nullopt;
+  return next_repeat_ns_;
+}
+
+void Keyboard::update(std::uint64_t now_ns) {
+  while (held_scan_ && next_repeat_ns_ <= now_ns) {
+    port60_ = *held_scan_;
+    push(held_word_);
+    next_repeat_ns_ += typematic_period_ns();
+  }
+}
+
+void Keyboard::rerun_interrupt_handler() {
+  std::uint8_t code = port60_;
+  std::uint8_t scan_code = code & 0x7F;
+  if (code & 0x80) {
+    apply_modifier(scan_code, false);
+    return;
+  }
+  // A make code: translate it with the current shift state, as the handler does.
+  Modifier m = (shift_state_ & kAltBit)    ? Modifier::kAlt
+               : (shift_state_ & kCtrlBit) ? Modifier::kCtrl
+               : (shift_state_ & (kLeftShiftBit | kRightShiftBit)) ? Modifier::kShift
+                                                                   : Modifier::kNone;
+  auto word = bios_key_word(scan_code, m);
+  if (!word) {
+    apply_modifier(scan_code, true);
+    return;
+  }
+  std::uint8_t ch = *word & 0xFF;
+  bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+  if (letter && (shift_state_ & kCapsBit) && (m == Modifier::kNone || m == Modifier::kShift))
+    *word ^= 0x20;  // Caps Lock inverts the case of letters
+  push(*word);
+}
+
+void Keyboard::set_typematic(std::uint8_t rate, std::uint8_t delay) {
+  rate_ = rate & 31;
+  delay_ = delay & 3;
+}
+
+std::uint64_t Keyboard::typematic_delay_ns() const {
+  return (std::uint64_t(delay_) + 1) * 250'000'000;
+}
+
+std::uint64_t Keyboard::typematic_period_ns() const {
+  // Period = (8 + A) x 2^B x 4.17 ms, A = bits 0..2, B = bits 3..4 of the rate:
+  // 33.3 ms (30 per second) for rate 0 up to 500 ms (2 per second) for 31.
+  std::uint64_t a = rate_ & 7, b = (rate_ >> 3) & 3;
+  return (8 + a) * (std::uint64_t(1) << b) * 4'166'667;
+}
+
+}  // namespace pc

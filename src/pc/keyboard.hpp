@@ -1,0 +1,75 @@
+// The keyboard: the BIOS keyboard buffer, the shift-state byte, the last scan
+// code at port 60h, and the typematic (auto-repeat) of a held key.
+//
+// Hardware reference: the BIOS keeps typed keys in a ring of 16 words in its
+// data area (0040:001Eh), head and tail pointers at 0040:001Ah/001Ch; head ==
+// tail means empty, so it holds 15 keys and drops (beeps at) a 16th. Each word
+// is the scan code (high byte) and the character (low byte). The shift state
+// is the byte at 0040:0017h: bit 0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt,
+// 4 Scroll Lock, 5 Num Lock, 6 Caps Lock, 7 Insert. A held key repeats after
+// the typematic delay (250..1000 ms) at the typematic rate (30..2 per
+// second); the keyboard powers up with 500 ms and 10.9 per second.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace pc {
+
+class Keyboard {
+ public:
+  static constexpr int kBufferSlots = 16;  // 15 usable
+  static constexpr std::uint8_t kDefaultTypematicRate = 0x0B;   // 10.9 per second
+  static constexpr std::uint8_t kDefaultTypematicDelay = 1;     // 500 ms
+
+  void reset();
+
+  // --- the keyboard hardware, driven by a front ---------------------------
+  // A key goes down: `scan_code` is the physical key, `word` the key word the
+  // BIOS stores for it (nothing for Shift, Ctrl, Alt and the lock keys, which
+  // only change the shift state). Starts the key's typematic repeat.
+  void press(std::uint8_t scan_code, std::optional<std::uint16_t> word, std::uint64_t now_ns);
+  void release(std::uint8_t scan_code);
+  // Delivers the typematic repeats due by `now_ns`.
+  void update(std::uint64_t now_ns);
+  // When the next repeat is due, if a key is held.
+  std::optional<std::uint64_t> next_repeat_ns() const;
+
+  // --- the BIOS side ------------------------------------------------------
+  // Puts a key word into the buffer; false (the key is lost) when full.
+  bool push(std::uint16_t word);
+  bool has_key() const { return head_ != tail_; }
+  std::optional<std::uint16_t> peek() const;
+  std::optional<std::uint16_t> pop();
+  int buffered() const { return (tail_ - head_ + kBufferSlots) % kBufferSlots; }
+
+  std::uint8_t shift_state() const { return shift_state_; }
+  void set_shift_state(std::uint8_t state) { shift_state_ = state; }
+  std::uint8_t port60() const { return port60_; }
+
+  // INT 09h run by software: the handler takes up the scan code latched at
+  // port 60h again, as if the key had just been pressed or released.
+  void rerun_interrupt_handler();
+
+  // INT 16h AX=0305h: delay 0..3 (250..1000 ms), rate 0..31 (30..2 per second).
+  void set_typematic(std::uint8_t rate, std::uint8_t delay);
+  std::uint64_t typematic_delay_ns() const;
+  std::uint64_t typematic_period_ns() const;
+
+ private:
+  void apply_modifier(std::uint8_t scan_code, bool down);
+
+  std::array<std::uint16_t, kBufferSlots> buffer_{};
+  int head_ = 0, tail_ = 0;
+  std::uint8_t shift_state_ = 0;
+  std::uint8_t port60_ = 0;
+  std::uint8_t rate_ = kDefaultTypematicRate, delay_ = kDefaultTypematicDelay;
+
+  // The key that repeats: the last key pressed, while it is held.
+  std::optional<std::uint8_t> held_scan_;
+  std::uint16_t held_word_ = 0;
+  std::uint64_t next_repeat_ns_ = 0;
+};
+
+}  // namespace pc

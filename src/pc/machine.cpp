@@ -1,0 +1,52 @@
+#include "pc/machine.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "pc/dos.hpp"
+
+namespace pc {
+
+namespace {
+Machine the_machine;
+
+std::uint32_t ticks_at_time_of_day(std::int64_t epoch_seconds) {
+  std::int64_t seconds_today = ((epoch_seconds % 86400) + 86400) % 86400;
+  return std::uint32_t(seconds_today * kPitInputHz / 65536);
+}
+}  // namespace
+
+Machine& machine() { return the_machine; }
+
+void power_on(Front& front, const PowerOnSettings& settings) {
+  Machine& m = the_machine;
+  m.clock.reset();
+  m.vga.reset();
+  m.timer.reset(0, ticks_at_time_of_day(settings.epoch_seconds));
+  m.keyboard.reset();
+  m.mouse.power_on(settings.mouse_present);
+  m.front = &front;
+  m.epoch_at_power_on = settings.epoch_seconds;
+  reset_runtime();
+  m.clock.wake_at(0);
+}
+
+void catch_up() {
+  Machine& m = the_machine;
+  std::uint64_t now = m.clock.now_ns();
+  m.keyboard.update(now);
+  std::uint64_t wake = std::numeric_limits<std::uint64_t>::max();
+  if (m.front) {
+    wake = m.front->sync(now);
+    now = m.clock.now_ns();  // pacing may have moved the clock on
+    m.keyboard.update(now);
+  }
+  if (auto repeat = m.keyboard.next_repeat_ns()) wake = std::min(wake, *repeat);
+  m.clock.wake_at(std::max(wake, now + 1));
+}
+
+void charge(std::uint64_t ns) {
+  if (the_machine.clock.advance(ns)) catch_up();
+}
+
+}  // namespace pc

@@ -1,0 +1,47 @@
+// The virtual PC: its devices, its clock and the front it is attached to.
+//
+// There is one PC per process, as there is one machine under a DOS program.
+// Tests power it on again between cases.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/clock.hpp"
+#include "pc/front.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/mouse.hpp"
+#include "pc/timer.hpp"
+#include "pc/vga.hpp"
+
+namespace pc {
+
+struct PowerOnSettings {
+  // Wall-clock time at power-on, in seconds since 1970 (local time); sets
+  // the BIOS time of day and what the runtime library's time() returns.
+  std::int64_t epoch_seconds = 770'558'400;  // a Wednesday noon in June 1994
+  bool mouse_present = true;
+};
+
+struct Machine {
+  Clock clock;
+  Vga vga;
+  Timer timer;
+  Keyboard keyboard;
+  MouseDriver mouse;
+  Front* front = nullptr;
+  std::int64_t epoch_at_power_on = 0;
+};
+
+Machine& machine();
+
+// Resets every device to its power-on state and attaches `front`.
+void power_on(Front& front, const PowerOnSettings& settings = {});
+
+// Charges `ns` of emulated time for a service, letting the machine catch up
+// (key repeats, the front's input, pacing, presenting) when it is due.
+void charge(std::uint64_t ns);
+
+// Lets the machine catch up with the clock now (after the front moved it).
+void catch_up();
+
+}  // namespace pc

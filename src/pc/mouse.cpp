@@ -1,0 +1,110 @@
+#include "pc/mouse.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace pc {
+
+void MouseDriver::power_on(bool mouse_present) {
+  *this = MouseDriver{};
+  installed_ = mouse_present;
+}
+
+int MouseDriver::reset() {
+  if (!installed_) return 0;
+  std::uint16_t held = buttons_;
+  *this = MouseDriver{};
+  buttons_ = held;  // the hardware's buttons stay as they are
+  return 3;
+}
+
+void MouseDriver::show() {
+  if (installed_ && cursor_counter_ < 0) ++cursor_counter_;
+}
+
+void MouseDriver::hide() {
+  if (installed_) --cursor_counter_;
+}
+
+MouseDriver::Status MouseDriver::status() const {
+  if (!installed_) return {0, 0, 0};
+  return {buttons_, std::int16_t(x_), std::int16_t(y_)};
+}
+
+void MouseDriver::clamp_position() {
+  x_ = std::clamp(x_, min_x_, max_x_);
+  y_ = std::clamp(y_, min_y_, max_y_);
+}
+
+void MouseDriver::set_position(int x, int y) {
+  if (!installed_) return;
+  x_ = x;
+  y_ = y;
+  clamp_position();
+}
+
+void MouseDriver::set_horizontal_limits(int min_x, int max_x) {
+  if (!installed_) return;
+  min_x_ = std::min(min_x, max_x);
+  max_x_ = std::max(min_x, max_x);
+  clamp_position();
+}
+
+void MouseDriver::set_vertical_limits(int min_y, int max_y) {
+  if (!installed_) return;
+  min_y_ = std::min(min_y, max_y);
+  max_y_ = std::max(min_y, max_y);
+  clamp_position();
+}
+
+std::int16_t MouseDriver::saturate(std::int32_t v) {
+  return std::int16_t(std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
+                                               std::numeric_limits<std::int16_t>::max()));
+}
+
+MouseDriver::Motion MouseDriver::read_motion() {
+  if (!installed_) return {0, 0};
+  Motion m{saturate(motion_x_), saturate(motion_y_)};
+  motion_x_ = motion_y_ = 0;
+  return m;
+}
+
+std::uint16_t MouseDriver::disable() {
+  if (!installed_) return 0xFFFF;
+  enabled_ = false;
+  return 0x1F;
+}
+
+void MouseDriver::enable() {
+  if (installed_) enabled_ = true;
+}
+
+void MouseDriver::move(int dx_mickeys, int dy_mickeys) {
+  if (!installed_ || !enabled_) return;
+  motion_x_ += dx_mickeys;
+  motion_y_ += dy_mickeys;
+  // Virtual units = mickeys x 8 / (mickeys per 8 units), remainders carried.
+  remainder_x_ += dx_mickeys * 8;
+  remainder_y_ += dy_mickeys * 8;
+  x_ += remainder_x_ / mickeys_x_;
+  y_ += remainder_y_ / mickeys_y_;
+  remainder_x_ %= mickeys_x_;
+  remainder_y_ %= mickeys_y_;
+  clamp_position();
+}
+
+void MouseDriver::move_to(int x, int y) {
+  if (!installed_ || !enabled_) return;
+  motion_x_ += (x - x_) * mickeys_x_ / 8;
+  motion_y_ += (y - y_) * mickeys_y_ / 8;
+  remainder_x_ = remainder_y_ = 0;
+  x_ = x;
+  y_ = y;
+  clamp_position();
+}
+
+void MouseDriver::set_buttons(std::uint16_t mask) {
+  if (installed_ && enabled_) buttons_ = mask & 7;
+}
+
+}  // namespace pc

@@ -1,0 +1,83 @@
+// The mouse driver (the INT 33h programming model) and the mouse it reads.
+//
+// Driver reference: in mode 13h the driver works on a virtual screen 640 x
+// 200 (a program halves x to get pixels). The pointer position moves with
+// the mouse's motion in mickeys, by default 8 mickeys per 8 virtual units
+// across and 16 per 8 down (one mickey per x unit, two per row), and is
+// clamped to the limits set by functions 07h/08h. Function 0Bh returns the
+// mickeys moved since its previous call and resets them. The cursor is shown
+// while the internal counter is 0: reset sets it to -1 (hidden), 01h adds one
+// up to 0, 02h subtracts one. Buttons: bit 0 left, 1 right, 2 middle.
+//
+// Functions used here: 00h reset, 01h show, 02h hide, 03h status, 04h set
+// position, 07h/08h horizontal/vertical limits, 0Bh read motion counters,
+// 1Fh disable driver (20h enables it again).
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+class MouseDriver {
+ public:
+  static constexpr int kVirtualWidth = 640;
+  static constexpr int kVirtualHeight = 200;
+
+  struct Status {
+    std::uint16_t buttons;
+    std::int16_t x, y;
+  };
+  struct Motion {
+    std::int16_t dx, dy;
+  };
+
+  // Power-on: a driver installed (as DOS loads it) and reset, or none.
+  void power_on(bool mouse_present);
+
+  // --- INT 33h -------------------------------------------------------------
+  // 00h: returns the button count (2 or 3), or 0 when no driver is installed.
+  int reset();
+  void show();                                     // 01h
+  void hide();                                     // 02h
+  Status status() const;                           // 03h
+  void set_position(int x, int y);                 // 04h
+  void set_horizontal_limits(int min_x, int max_x);  // 07h
+  void set_vertical_limits(int min_y, int max_y);    // 08h
+  Motion read_motion();                            // 0Bh
+  // 1Fh: returns 0x1F when done, 0xFFFF when there is no driver to disable.
+  std::uint16_t disable();
+  void enable();                                   // 20h
+
+  // --- the mouse hardware, driven by a front ---------------------------------
+  // Physical motion in mickeys (right and down positive).
+  void move(int dx_mickeys, int dy_mickeys);
+  // Physical motion that takes the pointer to the virtual point (x, y): the
+  // mickeys that motion takes are counted, and the pointer lands there.
+  void move_to(int x, int y);
+  void set_buttons(std::uint16_t mask);
+
+  // --- what a front shows -----------------------------------------------------
+  bool installed() const { return installed_; }
+  bool cursor_visible() const { return installed_ && enabled_ && cursor_counter_ == 0; }
+  int x() const { return x_; }
+  int y() const { return y_; }
+  std::uint16_t buttons() const { return buttons_; }
+
+ private:
+  void clamp_position();
+  static std::int16_t saturate(std::int32_t v);
+
+  bool installed_ = true;
+  bool enabled_ = true;
+  int cursor_counter_ = -1;
+  int x_ = kVirtualWidth / 2, y_ = kVirtualHeight / 2;
+  int min_x_ = 0, max_x_ = kVirtualWidth - 1, min_y_ = 0, max_y_ = kVirtualHeight - 1;
+  // Mickeys per 8 virtual units.
+  int mickeys_x_ = 8, mickeys_y_ = 16;
+  // Motion not yet turned into whole virtual units (in mickeys x 8).
+  int remainder_x_ = 0, remainder_y_ = 0;
+  std::int32_t motion_x_ = 0, motion_y_ = 0;
+  std::uint16_t buttons_ = 0;
+};
+
+}  // namespace pc

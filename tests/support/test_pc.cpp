@@ -1,0 +1,29 @@
+#include "support/test_pc.hpp"
+
+#include "pc/bios.hpp"
+#include "pc/machine.hpp"
+
+namespace zb_test {
+
+namespace {
+std::unique_ptr<pc::HeadlessFront> current_front;
+}
+
+pc::HeadlessFront& power_on_pc(const std::string& script, bool display_available) {
+  auto parsed = pc::parse_script(script);
+  if (auto* error = std::get_if<pc::ScriptError>(&parsed)) {
+    ADD_FAILURE() << "test script line " << error->line << ": " << error->message;
+    parsed = pc::Script{};
+  }
+  current_front = std::make_unique<pc::HeadlessFront>(std::get<pc::Script>(std::move(parsed)),
+                                                      display_available);
+  pc::power_on(*current_front);
+  return *current_front;
+}
+
+void power_on_in_mode19(const std::string& script) {
+  power_on_pc(script);
+  pc::int10_set_mode(19);
+}
+
+}  // namespace zb_test
