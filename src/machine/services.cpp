@@ -2,6 +2,7 @@
 
 #include "machine/runtime.hpp"
 #include "pc/bios.hpp"
+#include "pc/vga.hpp"
 
 namespace zelbrock {
 
@@ -16,6 +17,8 @@ pc::MouseRegisters mouse_call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
   return pc::int33(r);
 }
 }  // namespace
+
+unsigned char* frame_buffer() { return pc::video_memory; }
 
 void readmousediff() {
   pc::MouseRegisters r = mouse_call(0x000B);

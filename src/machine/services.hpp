@@ -21,6 +21,9 @@ namespace zelbrock {
 // positive).
 extern vectortype mousediff;
 
+// The mode-19 frame buffer, A000:0000: 320 x 200 bytes, fixed for the run.
+unsigned char* frame_buffer();
+
 // --- used by the game ----------------------------------------------------------
 void readmousediff();            // INT 33h/0Bh into mousediff
 char buttonpressed();            // INT 33h/03h: bit 0 left, 1 right, 2 middle
