@@ -9,8 +9,8 @@
 
 namespace pc {
 
-HeadlessFront::HeadlessFront(Script script, bool display_available)
-    : script_(std::move(script)), display_available_(display_available) {
+HeadlessFront::HeadlessFront(Script script, bool display_available, std::uint64_t grace_ns)
+    : script_(std::move(script)), display_available_(display_available), grace_ns_(grace_ns) {
   if (!script_.steps.empty()) due_ns_ = script_.steps[0].wait_ns;
 }
 

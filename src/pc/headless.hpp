@@ -17,7 +17,8 @@ class HeadlessFront : public Front {
   // (or at once when the program waits for a key).
   static constexpr std::uint64_t kGraceNs = 1'000'000'000;
 
-  explicit HeadlessFront(Script script, bool display_available = true);
+  explicit HeadlessFront(Script script, bool display_available = true,
+                         std::uint64_t grace_ns = kGraceNs);
 
   bool open_display() override { return display_available_; }
   void close_display() override {}
@@ -30,10 +31,11 @@ class HeadlessFront : public Front {
   // Carries out the steps that are due; false when a key must wait for room
   // in the keyboard buffer.
   bool apply(const ScriptAction& action, std::uint64_t now_ns);
-  std::uint64_t end_time() const { return last_step_ns_ + script_.trailing_wait_ns + kGraceNs; }
+  std::uint64_t end_time() const { return last_step_ns_ + script_.trailing_wait_ns + grace_ns_; }
 
   Script script_;
   bool display_available_;
+  std::uint64_t grace_ns_;
   std::size_t next_ = 0;
   std::uint64_t due_ns_ = 0;        // when step next_ is due
   std::uint64_t last_step_ns_ = 0;  // when the last step was carried out

@@ -15,8 +15,11 @@ pc::HeadlessFront& power_on_pc(const std::string& script, bool display_available
     ADD_FAILURE() << "test script line " << error->line << ": " << error->message;
     parsed = pc::Script{};
   }
+  // A program that polls on after the script has run out is stopped after
+  // two emulated minutes, so that a test can never hang.
+  constexpr std::uint64_t kTestGraceNs = 120'000'000'000;
   current_front = std::make_unique<pc::HeadlessFront>(std::get<pc::Script>(std::move(parsed)),
-                                                      display_available);
+                                                      display_available, kTestGraceNs);
   pc::power_on(*current_front);
   return *current_front;
 }
