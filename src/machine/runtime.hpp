@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>  // EOF
 
 namespace pc {
 struct DosFile;
@@ -24,8 +25,7 @@ int kbhit();
 int getch();
 
 // --- random numbers and time -----------------------------------------------------------
-inline constexpr int RAND_MAX = 0x7FFF;
-int rand();                      // 0..32767, the same sequence on every host
+int rand();                      // 0..32767 (0x7FFF), the same sequence on every host
 void srand(unsigned seed);
 int32_t time(int32_t* out);      // seconds since 1970 on the PC's clock
 
@@ -52,8 +52,8 @@ int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // --- files ---------------------------------------------------------------------------
 // Text mode writes line ends as CR LF and reads CR LF or LF; "b" modes pass
 // bytes through. A name not found as given is found without regard to case.
+// End of file is the C library's EOF, -1.
 using FILE = pc::DosFile;
-inline constexpr int EOF = -1;
 FILE* fopen(const char* name, const char* mode);
 int fclose(FILE* file);
 int fgetc(FILE* file);
