@@ -1,0 +1,33 @@
+// The button box: a raised box in the middle of the screen with a title
+// line and a row of labelled buttons. A button is chosen by its hot key or
+// by pressing a mouse button over it (the driver's own cursor, which the
+// caller shows); the screen under the box is put back afterwards.
+//
+// Called by the settings screen to choose the game style; buttontype is
+// also the button record of the text editor box.
+#pragma once
+
+#include <cstdint>
+
+namespace zelbrock {
+
+// One button of a dialog.
+struct buttontype {
+  char* text;             // the label, a heap copy owned by the dialog
+  signed char character;  // the hot key: the key code that chooses it
+  int16_t x1;             // the rectangle on screen, both corners included
+  int16_t x2;
+  int16_t y1;
+  int16_t y2;
+};
+
+// Shows `title` above `numbuttons` buttons (at least 1) and waits for a
+// choice; returns the chosen button's index, 0 for the leftmost. The
+// variable arguments give each button, left to right, as its label
+// (const char*) and its hot key (an int, of which the low byte counts;
+// hot keys are case-sensitive). Keys typed before the call are not
+// discarded. The box may be at most 255 pixels wide. When the heap has no
+// room for the box, nothing is shown and the result is 0.
+unsigned char choose(const unsigned char* title, char numbuttons, ...);
+
+}  // namespace zelbrock
