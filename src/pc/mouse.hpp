@@ -58,6 +58,7 @@ class MouseDriver {
 
   // --- what a front shows -----------------------------------------------------
   bool installed() const { return installed_; }
+  bool enabled() const { return installed_ && enabled_; }
   bool cursor_visible() const { return installed_ && enabled_ && cursor_counter_ == 0; }
   int x() const { return x_; }
   int y() const { return y_; }
