@@ -25,9 +25,9 @@ unsigned char choose(const unsigned char* title, char numbuttons, ...) {
     memgood = underbox != nullptr;
   }
 
-  // Out of memory the box is not shown and the first button stands chosen,
-  // so that a caller always gets an index it can use.
-  unsigned char buttonused = 0;
+  // Out of memory the box is not shown and no button is chosen: the caller
+  // gets kNoButton and keeps what it had.
+  unsigned char buttonused = kNoButton;
   if (memgood) {
     showmouse(0);
     get(b.boxx1, b.boxy1, b.boxx2, b.boxy2, underbox);

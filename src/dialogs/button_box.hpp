@@ -27,7 +27,9 @@ struct buttontype {
 // (const char*) and its hot key (an int, of which the low byte counts;
 // hot keys are case-sensitive). Keys typed before the call are not
 // discarded. The box may be at most 255 pixels wide. When the heap has no
-// room for the box, nothing is shown and the result is 0.
+// room for the box, nothing is shown, nothing is read and the result is
+// kNoButton.
+inline constexpr unsigned char kNoButton = 255;
 unsigned char choose(const unsigned char* title, char numbuttons, ...);
 
 }  // namespace zelbrock

@@ -383,6 +383,9 @@ void WindowFront::on_key_down(const SDL_KeyboardEvent& event) {
     return;
   }
   press(scan_code, key_word(scan_code, mods, event.keysym.sym, std::nullopt));
+  // Some hosts still send the key's text (Alt+P as "p"): it belongs to this
+  // key, which has typed its own word already.
+  swallow_text_ = true;
 }
 
 void WindowFront::on_key_up(const SDL_KeyboardEvent& event) {

@@ -146,7 +146,7 @@ class WindowFront : public Front {
   std::array<bool, 512> host_taken_{};  // by SDL scancode: a host key, down
   std::array<std::uint8_t, 128> pc_down_{};  // by PC scan code: host keys holding it
   std::optional<PendingKey> pending_;
-  bool swallow_text_ = false;  // the text event of a host key repeat
+  bool swallow_text_ = false;  // the text event of a host key repeat, or of a key that typed no text
 
   // Mouse.
   MickeyCounter mickeys_;

@@ -114,13 +114,13 @@ TEST(ButtonBoxTest, TheDriversCursorIsLeftAsTheCallerShowedIt) {
 }
 
 // Each allocation in turn fails: the table, each label copy, the save area.
-TEST(ButtonBoxTest, OutOfMemoryShowsNothingAndChoosesTheFirstButton) {
+TEST(ButtonBoxTest, OutOfMemoryShowsNothingAndChoosesNoButton) {
   for (int failing = 0; failing < 5; ++failing) {
     SCOPED_TRACE(failing);
     start_pc_with_waiting_input("key o");
     const Screen before = draw_pattern();
     pc::fail_allocation_after(failing);
-    EXPECT_EQ(style_box(), 0);
+    EXPECT_EQ(style_box(), zelbrock::kNoButton);
     pc::fail_allocation_after(-1);
     EXPECT_TRUE(same_screen(screen_now(), before));
     EXPECT_EQ(pc::machine().keyboard.buffered(), 1) << "no key was read";

@@ -1,0 +1,108 @@
+#include "scores/high_score_file.hpp"
+
+#include <cstring>
+
+#include "dialogs/text_prompt.hpp"
+#include "scores/high_score_screen.hpp"
+#include "shell/game_state.hpp"
+
+namespace zelbrock {
+
+char* read_table_line(FILE* file, char* buffer, int16_t limit) {
+  if (fgets(buffer, limit, file) == nullptr) return nullptr;
+  // A line that did not fit: drop what is left of it, line feed included,
+  // or the next line would be read from its middle.
+  if (std::strchr(buffer, '\n') == nullptr) {
+    int c;
+    do c = fgetc(file);
+    while (c != '\n' && c != EOF);
+  }
+  return buffer;
+}
+
+namespace {
+void drop_line_feed(char* text) {
+  const std::size_t length = std::strlen(text);
+  if (length > 0 && text[length - 1] == '\n') text[length - 1] = '\0';
+}
+
+// The table's own copy of a name: at most 18 characters.
+void store_name(char* destination, const char* name) {
+  std::size_t length = std::strlen(name);
+  if (length > kMaxNameLength) length = kMaxNameLength;
+  std::memcpy(destination, name, length);
+  destination[length] = '\0';
+}
+}  // namespace
+
+void read_high_score_table(highscoretabletype& table) {
+  table.numscores = 0;
+  FILE* hscr = fopen(kHighScoreFile, "r");
+  if (hscr == nullptr) return;  // no table yet
+  char name[kNameLineLimit];
+  char junk[kScoreLineLimit];
+  for (uint16_t n = 0; n < kMaxHighScores && !feof(hscr); ++n) {
+    if (read_table_line(hscr, name, kNameLineLimit) == nullptr) break;
+    if (read_table_line(hscr, junk, kScoreLineLimit) == nullptr) break;
+    drop_line_feed(name);
+    store_name(table.pname[n], name);
+    table.highscore[n] = atoul(junk);
+    table.numscores = n + 1;
+  }
+  fclose(hscr);
+}
+
+int16_t place_high_score(highscoretabletype& table, uint32_t newscore) {
+  int16_t rank = kNoRank;
+  for (uint16_t n = 0; n < table.numscores; ++n) {
+    if (table.highscore[n] < newscore) {
+      const uint16_t last = table.numscores < kMaxHighScores ? table.numscores : kMaxHighScores - 1;
+      for (uint16_t m = last; m > n; --m) {
+        table.highscore[m] = table.highscore[m - 1];
+        std::strcpy(table.pname[m], table.pname[m - 1]);
+      }
+      rank = static_cast<int16_t>(n);
+      break;
+    }
+  }
+  if (table.numscores < kMaxHighScores) {
+    if (rank == kNoRank) rank = static_cast<int16_t>(table.numscores);
+    ++table.numscores;  // a table with room always gains the new entry
+  }
+  if (rank != kNoRank) {
+    table.highscore[rank] = newscore;
+    table.pname[rank][0] = '\0';
+  }
+  return rank;
+}
+
+char write_high_score_table(const highscoretabletype& table) {
+  FILE* hscr = fopen(kNewHighScoreFile, "w");
+  if (hscr == nullptr) return 0;
+  bool good = true;
+  char junk[kScoreLineLimit];
+  for (uint16_t n = 0; n < table.numscores && good; ++n) {
+    ultoa(table.highscore[n], junk, 10);
+    good = fprintf(hscr, "%s\n", table.pname[n]) >= 0 && fprintf(hscr, "%s\n", junk) >= 0;
+  }
+  // The old table is replaced only by a new one that is wholly on the disk.
+  if (fflush(hscr) != 0 || ferror(hscr)) good = false;
+  if (fclose(hscr) != 0) good = false;
+  if (good && rename(kNewHighScoreFile, kHighScoreFile) == 0) return 1;
+  remove(kNewHighScoreFile);
+  return 0;
+}
+
+void test_high_scores() {
+  highscoretabletype table;
+  read_high_score_table(table);
+  const int16_t rank = place_high_score(table, score);
+  if (rank == kNoRank) return;
+  // Escape at the prompt gives no text: the entry keeps its place, unnamed.
+  const unsigned char* typed = taketext("What is Your Name?", kNameLineLimit);
+  if (typed != nullptr) store_name(table.pname[rank], reinterpret_cast<const char*>(typed));
+  write_high_score_table(table);
+  show_high_scores();
+}
+
+}  // namespace zelbrock

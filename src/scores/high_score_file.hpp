@@ -1,0 +1,66 @@
+// The high-score table and its file HSCR.DAT, and the check after a game.
+//
+// HSCR.DAT is a text file (CR LF line ends on disk; a lone LF is read as a
+// line end too) of at most ten entries, best first, each two lines: the
+// name (0 to 18 printable characters), then the score in decimal digits
+// without sign, spaces or leading zeros. Among equal scores the older entry
+// stands higher. Nothing else is in the file: no header, no count.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/runtime.hpp"
+
+namespace zelbrock {
+
+inline constexpr int16_t kMaxHighScores = 10;
+inline constexpr int16_t kMaxNameLength = 18;
+// Line limits as fgets() takes them, the terminating zero included. A name
+// line of 18 characters and its line feed fit; a score line holds the 10
+// digits of the largest unsigned long and its line feed.
+inline constexpr int16_t kNameLineLimit = 20;
+inline constexpr int16_t kScoreLineLimit = 12;
+inline constexpr int16_t kNoRank = -1;
+
+inline constexpr const char* kHighScoreFile = "HSCR.DAT";
+// The new table is written here first and then renamed over HSCR.DAT.
+inline constexpr const char* kNewHighScoreFile = "HSCR.NEW";
+
+struct highscoretabletype {
+  uint16_t numscores;                          // entries in use, 0..10
+  char pname[kMaxHighScores][kNameLineLimit + 2];  // names, without line feeds
+  uint32_t highscore[kMaxHighScores];
+};
+
+// One line of `file` into `buffer` as fgets() reads it, at most limit - 1
+// characters with the line feed kept. When the line is longer, the rest of
+// it is read and dropped, so that the next read starts on the next line.
+// Null when the file had nothing more. Used for both lines of an entry by
+// the table reader and by the high-score screen.
+char* read_table_line(FILE* file, char* buffer, int16_t limit);
+
+// Reads HSCR.DAT into `table`: its complete entries, at most ten. A missing
+// file reads as an empty table; a last entry without its score line is
+// left out; a name line longer than 18 characters is cut to 18.
+void read_high_score_table(highscoretabletype& table);
+
+// Finds the place of `newscore`: above the first entry with a lower score,
+// else at the end while the table has room. Makes room there (a full table
+// loses its tenth entry), stores the score with an empty name and returns
+// the index; kNoRank when the score does not enter, and then the table is
+// unchanged. So a score enters a full table only when it beats the tenth.
+int16_t place_high_score(highscoretabletype& table, uint32_t newscore);
+
+// Replaces HSCR.DAT whole with `table`: writes HSCR.NEW, puts it on the
+// disk and renames it over HSCR.DAT. 1 when done; 0 when any step failed,
+// and then HSCR.DAT is as it was and HSCR.NEW is gone.
+char write_high_score_table(const highscoretabletype& table);
+
+// The high-score check after a game, on the play screen with the small font
+// current. When `score` enters the table, asks the player's name ("What is
+// Your Name?"; Escape leaves the name empty), stores the table and shows
+// the high-score screen; otherwise does nothing at all. Called by main()
+// right after play_pylorn().
+void test_high_scores();
+
+}  // namespace zelbrock
