@@ -3,9 +3,9 @@
 //
 // Angles are radians; y grows downwards, so a positive angle turns rotput()
 // clockwise on the screen. Sine and cosine are fixed point with 8 fraction
-// bits (6 in roterase()), and their products are 16-bit and wrap: results
-// are exact while coordinates relative to the pivot stay below 128 after
-// scaling (screen distances times 64 / scale below 32768 in roterase()).
+// bits (6 in roterase()), truncated towards zero, and the fraction bits of a
+// product are dropped rounding down. The products are taken wide, so that
+// pictures of any size and any scale turn without wrapping.
 // The pivot (xoffset, yoffset) is a point of the picture, in its pixels from
 // the top-left corner, placed on the screen point (centerx, centery).
 #pragma once

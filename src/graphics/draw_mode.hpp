@@ -1,0 +1,172 @@
+// Inside the graphics library: the draw modes as one set of pixel and span
+// routines that every primitive ends in. Callers clip first; these routines
+// trust their pointers and lengths.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace zelbrock {
+
+enum : char {
+  kModeReplace = 0,
+  kModeXor = 1,
+  kModeOr = 2,
+  kModeAnd = 3,
+  kModeTransparent = 4,
+  kModeUnder = 5,
+  kModeAdd = 6,
+};
+
+inline bool is_draw_mode(int mode) { return mode >= kModeReplace && mode <= kModeAdd; }
+
+// The new value of pixel p under colour c in mode Mode (0..6).
+template <int Mode>
+inline unsigned char combine(unsigned char p, unsigned char c) {
+  if constexpr (Mode == kModeReplace) return c;
+  if constexpr (Mode == kModeXor) return p ^ c;
+  if constexpr (Mode == kModeOr) return p | c;
+  if constexpr (Mode == kModeAnd) return p & c;
+  if constexpr (Mode == kModeTransparent) return c != 0 ? c : p;
+  if constexpr (Mode == kModeUnder) return p == 0 ? c : p;
+  if constexpr (Mode == kModeAdd) return static_cast<unsigned char>(p + c);
+}
+
+// Calls f.operator()<M>() with the mode M as a template argument, so that
+// the loops inside f are built once for each mode; other modes call
+// nothing.
+template <class F>
+inline void with_mode(int mode, F&& f) {
+  switch (mode) {
+    case 0: f.template operator()<0>(); break;
+    case 1: f.template operator()<1>(); break;
+    case 2: f.template operator()<2>(); break;
+    case 3: f.template operator()<3>(); break;
+    case 4: f.template operator()<4>(); break;
+    case 5: f.template operator()<5>(); break;
+    case 6: f.template operator()<6>(); break;
+    default: break;
+  }
+}
+
+// One pixel.
+inline void plot(unsigned char* p, unsigned char c, int mode) {
+  with_mode(mode, [&]<int M>() { *p = combine<M>(*p, c); });
+}
+
+// n pixels from dst, all of colour c. Mode 4 here is the single-pixel rule
+// (nothing for colour 0), not the outline of the area operations.
+inline void fill_span(unsigned char* dst, int n, unsigned char c, int mode) {
+  if (n <= 0) return;
+  if (mode == kModeReplace || (mode == kModeTransparent && c != 0)) {
+    std::memset(dst, c, static_cast<std::size_t>(n));
+    return;
+  }
+  if (mode == kModeTransparent) return;
+  with_mode(mode, [dst, n, c]<int M>() {
+    for (int i = 0; i < n; ++i) dst[i] = combine<M>(dst[i], c);
+  });
+}
+
+// --- several pixels in one machine word -------------------------------------------
+// Short spans (a 7-pixel cell row) are combined a word at a time: Word is
+// uint32_t or uint64_t, each of its bytes one pixel, and no byte carries
+// into the next.
+
+// The byte b in every byte of a Word.
+template <class Word>
+constexpr Word every_byte(unsigned char b) {
+  return static_cast<Word>(static_cast<Word>(~Word(0)) / 0xFF * b);
+}
+
+// 0xFF in each byte of x that is 0, 0 in the others.
+template <class Word>
+inline Word zero_bytes(Word x) {
+  const Word low7 = every_byte<Word>(0x7F);
+  const Word nonzero = (((x & low7) + low7) | x) & ~low7;  // 0x80 where x is not 0
+  return static_cast<Word>(~((nonzero >> 7) * 0xFF));
+}
+
+template <int Mode, class Word>
+inline Word combine_word(Word p, Word c) {
+  if constexpr (Mode == kModeReplace) return c;
+  if constexpr (Mode == kModeXor) return p ^ c;
+  if constexpr (Mode == kModeOr) return p | c;
+  if constexpr (Mode == kModeAnd) return p & c;
+  if constexpr (Mode == kModeTransparent) return c | (p & zero_bytes(c));
+  if constexpr (Mode == kModeUnder) return p | (c & zero_bytes(p));
+  if constexpr (Mode == kModeAdd) {
+    const Word low7 = every_byte<Word>(0x7F);  // add the low 7 bits, then the top bit
+    return ((p & low7) + (c & low7)) ^ ((p ^ c) & ~low7);
+  }
+}
+
+// A span of n pixels, Word-size <= n <= twice that, as its first and its
+// last word. Where they overlap both are combined from the pixels as they
+// were, so the shared pixels get the same value from each.
+template <int Mode, class Word>
+inline void combine_two_words(unsigned char* dst, const unsigned char* src, int n) {
+  constexpr int kSize = sizeof(Word);
+  Word p0, c0, p1, c1;
+  std::memcpy(&p0, dst, kSize);
+  std::memcpy(&c0, src, kSize);
+  std::memcpy(&p1, dst + n - kSize, kSize);
+  std::memcpy(&c1, src + n - kSize, kSize);
+  p0 = combine_word<Mode>(p0, c0);
+  p1 = combine_word<Mode>(p1, c1);
+  std::memcpy(dst, &p0, kSize);
+  std::memcpy(dst + n - kSize, &p1, kSize);
+}
+
+// n pixels from dst combined with the n colours from src in mode M; src
+// must not lie in dst's span. The arguments come by value so that the
+// compiler can see that the stores do not change them, and vectorise the
+// long spans; short ones go a word at a time.
+template <int Mode>
+inline void combine_span(unsigned char* dst, const unsigned char* src, int n) {
+  if constexpr (Mode == kModeReplace) {
+    if (n > 0) std::memcpy(dst, src, static_cast<std::size_t>(n));
+  } else {
+    if (n >= 16) {
+      for (int i = 0; i < n; ++i) dst[i] = combine<Mode>(dst[i], src[i]);
+    } else if (n >= 8) {
+      combine_two_words<Mode, uint64_t>(dst, src, n);
+    } else if (n >= 4) {
+      combine_two_words<Mode, uint32_t>(dst, src, n);
+    } else {
+      for (int i = 0; i < n; ++i) dst[i] = combine<Mode>(dst[i], src[i]);
+    }
+  }
+}
+
+// Offset of pixel (x, y) in the frame buffer, from shifts and additions;
+// (x, y) must lie on the screen.
+inline unsigned pixel_offset(int x, int y) {
+  return (static_cast<unsigned>(y) << 8) + (static_cast<unsigned>(y) << 6) +
+         static_cast<unsigned>(x);
+}
+
+inline bool on_screen(int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x) < 320u && static_cast<uint32_t>(y) < 200u;
+}
+
+inline int32_t clamp_to(int32_t v, int32_t lo, int32_t hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// a mod m for m > 0, never negative.
+inline int32_t wrap(int32_t a, int32_t m) {
+  int32_t r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+// Float to int, truncated towards zero; values beyond the int32 range (and
+// NaN, as 0) are held at its ends, so that no conversion is undefined.
+inline int32_t truncate_to_int(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace zelbrock

@@ -1,0 +1,49 @@
+// Inside the graphics library: the integer line walk that line() plots and
+// the polygon's edge walker (compare_range) records, so both visit the same
+// points. Deltas are taken in 32 bits, so the walk ends on (x2, y2) for any
+// two 16-bit points.
+#pragma once
+
+#include <cstdint>
+
+namespace zelbrock {
+
+// Calls visit(x, y) for the start point and then for one point after every
+// step along the major axis (x when |dx| >= |dy|): the accumulator starts at
+// half the major delta, rounded down, gains the minor delta each step, and
+// when it reaches the major delta moves the minor coordinate one step.
+template <class Visit>
+inline void walk_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Visit&& visit) {
+  const int32_t deltax = x2 - x1, deltay = y2 - y1;
+  const int32_t deltaxabs = deltax < 0 ? -deltax : deltax;
+  const int32_t deltayabs = deltay < 0 ? -deltay : deltay;
+  const int32_t sgndeltax = (deltax > 0) - (deltax < 0);
+  const int32_t sgndeltay = (deltay > 0) - (deltay < 0);
+  int32_t drawx = x1, drawy = y1;
+  visit(drawx, drawy);
+  if (deltaxabs >= deltayabs) {
+    int32_t accumulator = deltaxabs / 2;
+    for (int32_t step = 0; step < deltaxabs; ++step) {
+      accumulator += deltayabs;
+      if (accumulator >= deltaxabs) {
+        accumulator -= deltaxabs;
+        drawy += sgndeltay;
+      }
+      drawx += sgndeltax;
+      visit(drawx, drawy);
+    }
+  } else {
+    int32_t accumulator = deltayabs / 2;
+    for (int32_t step = 0; step < deltayabs; ++step) {
+      accumulator += deltaxabs;
+      if (accumulator >= deltayabs) {
+        accumulator -= deltayabs;
+        drawx += sgndeltax;
+      }
+      drawy += sgndeltay;
+      visit(drawx, drawy);
+    }
+  }
+}
+
+}  // namespace zelbrock
