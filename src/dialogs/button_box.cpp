@@ -9,11 +9,11 @@
 
 namespace zelbrock {
 
-unsigned char choose(const unsigned char* title, char numbuttons, ...) {
+unsigned char choose(const unsigned char* title, int numbuttons, ...) {
   buttonboxtype b{};
   va_list args;
   va_start(args, numbuttons);
-  bool memgood = make_buttons(b, numbuttons, args);
+  bool memgood = make_buttons(b, char(numbuttons), args);
   va_end(args);
 
   unsigned char* underbox = nullptr;

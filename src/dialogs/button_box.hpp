@@ -30,6 +30,9 @@ struct buttontype {
 // room for the box, nothing is shown, nothing is read and the result is
 // kNoButton.
 inline constexpr unsigned char kNoButton = 255;
-unsigned char choose(const unsigned char* title, char numbuttons, ...);
+// (The count is passed as an int and taken as a char: the last named
+// parameter before the variable arguments must be of a type that argument
+// promotion leaves alone.)
+unsigned char choose(const unsigned char* title, int numbuttons, ...);
 
 }  // namespace zelbrock

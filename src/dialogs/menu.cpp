@@ -56,7 +56,7 @@ void highlight_button(const pickertype& menu, int16_t n, bool on) {
 
 }  // namespace
 
-char menuscreen(const char* title, unsigned char* pic, int16_t numoptions, ...) {
+char menuscreen(const char* title, unsigned char* pic, int numoptions, ...) {
   if (numoptions < 1) return 0;
   pickertype menu{};
   menu.numoptions = numoptions < kMaxPickOptions ? numoptions : kMaxPickOptions;

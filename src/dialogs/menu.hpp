@@ -17,6 +17,8 @@ namespace zelbrock {
 // arguments (const char*, top to bottom) over `pic` tiled from (0, 0), and
 // returns the chosen option's index, 0 for the first. At most 50 options
 // are taken; with fewer than 1 nothing is shown and the result is 0.
-char menuscreen(const char* title, unsigned char* pic, int16_t numoptions, ...);
+// (The count is an int: the last named parameter before the variable
+// arguments must be of a type that argument promotion leaves alone.)
+char menuscreen(const char* title, unsigned char* pic, int numoptions, ...);
 
 }  // namespace zelbrock

@@ -24,7 +24,7 @@ void outline_picture(const pickertype& list, int16_t n, bool on) {
 
 }  // namespace
 
-char choice(const char* title, int16_t numoptions, ...) {
+char choice(const char* title, int numoptions, ...) {
   if (numoptions < 1) return 0;
   pickertype list{};
   list.numoptions = numoptions < kMaxPickOptions ? numoptions : kMaxPickOptions;

@@ -15,6 +15,7 @@ namespace zelbrock {
 // the line y = 100 + 2 x yfontsize, and returns the index of the chosen
 // one, 0 for the leftmost. At most 50 pictures are taken; with fewer than 1
 // nothing is shown and the result is 0.
-char choice(const char* title, int16_t numoptions, ...);
+// (The count is an int, as for menuscreen.)
+char choice(const char* title, int numoptions, ...);
 
 }  // namespace zelbrock

@@ -113,11 +113,12 @@ void scroll_and_redraw(editortype& e) {
 
 }  // namespace
 
-unsigned char* taketext(const unsigned char* title, char* buttonused, char numbuttons, ...) {
+unsigned char* taketext(const unsigned char* title, char* buttonused, int numbuttons_arg, ...) {
+  const char numbuttons = char(numbuttons_arg);
   const int16_t xf = xfontsize, yf = yfontsize;
   buttonboxtype b{};
   va_list args;
-  va_start(args, numbuttons);
+  va_start(args, numbuttons_arg);
   bool memgood = make_buttons(b, numbuttons, args);
   va_end(args);
 

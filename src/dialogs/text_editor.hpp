@@ -26,6 +26,7 @@ inline constexpr int16_t maxstringlength = 1024;  // the text and its zero
 // box is saved without hiding it. It is shown while editing and hidden on
 // return. When the heap has no room for the box, nothing is shown, and the
 // result is the empty text with *buttonused 0.
-unsigned char* taketext(const unsigned char* title, char* buttonused, char numbuttons, ...);
+// (The count is an int taken as a char, as for choose.)
+unsigned char* taketext(const unsigned char* title, char* buttonused, int numbuttons, ...);
 
 }  // namespace zelbrock
