@@ -153,17 +153,21 @@ void scaleput(int16_t x1, int16_t y1, float xscale, float yscale, unsigned char*
   // Only the output columns and rows that land on the screen.
   const int64_t xfirst = std::max<int64_t>(0, -x1), xlast = std::min<int64_t>(xsize, 319 - x1);
   const int64_t yfirst = std::max<int64_t>(0, -y1), ylast = std::min<int64_t>(ysize, 199 - y1);
+  // The block's pixels, read as one run: a sample column of w (when
+  // w / xscale is whole) is the byte after its row, the first pixel of the
+  // next row. Only past the block's last byte is the read held at that byte.
+  const unsigned char* pixels = pic + 2;
+  const int64_t lastpixel = int64_t(w) * h - 1;
   with_mode(mode, [&]<int M>() {
     for (int64_t y = yfirst; y <= ylast; ++y) {
-      // The last sample row and column can fall one beyond the picture
-      // (when h / yscale or w / xscale is whole): they repeat its last.
+      // The last sample row can fall one beyond the picture (when
+      // h / yscale is whole): it repeats the picture's last row.
       const int64_t py = std::min<int64_t>((y * iyscale) >> 8, h - 1);
-      const unsigned char* row = pic + 2 + py * w;
       unsigned char* out = vmem + pixel_offset(0, int32_t(y1 + y));
       for (int64_t x = xfirst; x <= xlast; ++x) {
-        const int64_t px = std::min<int64_t>((x * ixscale) >> 8, w - 1);
+        const int64_t px = (x * ixscale) >> 8;
         unsigned char* p = out + (x1 + x);
-        *p = combine<M>(*p, row[px]);
+        *p = combine<M>(*p, pixels[std::min(py * w + px, lastpixel)]);
       }
     }
   });

@@ -16,8 +16,10 @@ namespace zelbrock {
 
 // Draws the picture at (x1, y1) sampled every xscale columns and yscale
 // rows (above 1 shrinks, below 1 enlarges): w / xscale + 1 columns by
-// h / yscale + 1 rows through putpixel(). The sample column and row are kept
-// to the picture's last column and row. A scale of 0 or below, or an empty
+// h / yscale + 1 rows through putpixel(). When w / xscale is whole, the
+// last column samples the byte after each row, the first pixel of the next
+// row (held at the block's last pixel on its last row); a sample row beyond
+// the picture repeats its last row. A scale of 0 or below, or an empty
 // picture, draws nothing.
 void scaleput(int16_t x1, int16_t y1, float xscale, float yscale, unsigned char* pic, char mode);
 

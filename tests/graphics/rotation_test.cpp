@@ -27,19 +27,22 @@ TEST_F(Mode19Test, ScaleputSamplesEveryXscaleColumnAndYscaleRow) {
 }
 
 TEST_F(Mode19Test, ScaleputLastSampleStaysInsideThePicture) {
-  // Scale 1 gives w + 1 columns and h + 1 rows; the extra ones repeat the
-  // picture's last column and row.
+  // Scale 1 gives w + 1 columns and h + 1 rows. The extra column samples the
+  // byte after each row, the next row's first pixel (the block's last pixel
+  // on its last row); the extra row repeats the picture's last row.
   Block pic = zb_test::numbered_picture(3, 2);
   scaleput(10, 10, 1.0f, 1.0f, pic.data(), 0);
   for (int j = 0; j <= 2; ++j)
     for (int i = 0; i <= 3; ++i)
-      EXPECT_EQ(pixel(10 + i, 10 + j), pic[2 + std::min(j, 1) * 3 + std::min(i, 2)]) << i << "," << j;
+      EXPECT_EQ(pixel(10 + i, 10 + j), pic[2 + std::min(std::min(j, 1) * 3 + i, 5)]) << i << "," << j;
+  EXPECT_EQ(pixel(13, 10), pic[2 + 3]);  // column 3 of row 0 is pixel (0, 1)
   EXPECT_EQ(pixel(14, 10), 0);
   EXPECT_EQ(pixel(10, 13), 0);
 
   cls();  // enlarged: 0.5 draws each pixel twice across and down
   scaleput(0, 0, 0.5f, 0.5f, pic.data(), 0);
   EXPECT_EQ(pixel(4, 2), pic[2 + 1 * 3 + 2]);
+  EXPECT_EQ(pixel(6, 0), pic[2 + 1 * 3 + 0]);
   EXPECT_EQ(pixel(6, 4), pic[2 + 1 * 3 + 2]);
   EXPECT_EQ(pixel(7, 0), 0);
 }
