@@ -164,8 +164,7 @@ unsigned char* taketext(const unsigned char* title, char* buttonused, int numbut
     showmouse(1);
     std::memset(returnval, 0, sizeof returnval);
     // Without room for the visible line the box goes away at once, with
-    // the empty text and button 0.
-    if (!e.drawstring) *buttonused = 0;
+    // the empty text; no button ended it, so *buttonused is left alone.
 
     bool fini = !e.drawstring;
     while (!fini) {

@@ -25,7 +25,9 @@ inline constexpr int16_t maxstringlength = 1024;  // the text and its zero
 // The mouse driver's cursor should be hidden on entry: the screen under the
 // box is saved without hiding it. It is shown while editing and hidden on
 // return. When the heap has no room for the box, nothing is shown, and the
-// result is the empty text with *buttonused 0.
+// result is the empty text with *buttonused 0. When there is room for the
+// box but not for its visible line, the box is drawn and at once put back,
+// and the result is the empty text with *buttonused not written.
 // (The count is an int taken as a char, as for choose.)
 unsigned char* taketext(const unsigned char* title, char* buttonused, int numbuttons, ...);
 

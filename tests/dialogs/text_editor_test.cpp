@@ -179,7 +179,9 @@ TEST(TextEditorTest, WithoutButtonsTheBoxIsLowerAndOnlyEnterEndsIt) {
 }
 
 // Allocations: the table, the two label copies, the save area, the line.
-TEST(TextEditorTest, OutOfMemoryGivesTheEmptyTextAndButtonZero) {
+// Without the line the box has been shown, but no button ended it: the
+// button index is left as the caller had it (99).
+TEST(TextEditorTest, OutOfMemoryGivesTheEmptyText) {
   for (int failing = 0; failing < 5; ++failing) {
     SCOPED_TRACE(failing);
     start_pc("type left over\nkey Enter");
@@ -190,7 +192,7 @@ TEST(TextEditorTest, OutOfMemoryGivesTheEmptyTextAndButtonZero) {
     const Edited result = edit();
     pc::fail_allocation_after(-1);
     EXPECT_EQ(result.text, "");
-    EXPECT_EQ(result.button, 0);
+    EXPECT_EQ(result.button, failing == 4 ? 99 : 0);
     EXPECT_TRUE(same_screen(screen_now(), before));
     EXPECT_EQ(pc::machine().keyboard.buffered(), 1) << "no key was read";
     EXPECT_FALSE(pc::machine().mouse.cursor_visible());
