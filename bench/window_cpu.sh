@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Host CPU share and present rate of the window front while pc-demo runs
 # under Xvfb: pc-demo's main loop polls as a game's wait loop does (kbhit,
 # the mouse motion counters, buttons and pointer, the clock tick) and moves a
@@ -20,7 +20,9 @@ if [ ! -x "$demo" ]; then
   echo "window_cpu: $demo not found; build the target pc-demo first" >&2
   exit 2
 fi
-command -v xvfb-run > /dev/null || { echo "window_cpu: xvfb-run is needed" >&2; exit 2; }
+# Xvfb comes from Debian's packages, installed when missing.
+. "$(dirname "$0")/../scripts/packages.sh"
+ensure_packages xvfb xauth
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
