@@ -27,7 +27,6 @@ class Clock {
     if (ns > now_ns_) now_ns_ = ns;
   }
   void wake_at(std::uint64_t ns) { wake_ns_ = ns; }
-  std::uint64_t wake_ns() const { return wake_ns_; }
 
   void reset() { *this = Clock{}; }
 

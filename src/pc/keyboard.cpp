@@ -20,11 +20,6 @@ bool Keyboard::push(std::uint16_t word) {
   return true;
 }
 
-std::optional<std::uint16_t> Keyboard::peek() const {
-  if (!has_key()) return std::nullopt;
-  return buffer_[head_];
-}
-
 std::optional<std::uint16_t> Keyboard::pop() {
   if (!has_key()) return std::nullopt;
   std::uint16_t w = buffer_[head_];

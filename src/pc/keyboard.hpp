@@ -40,7 +40,6 @@ class Keyboard {
   // Puts a key word into the buffer; false (the key is lost) when full.
   bool push(std::uint16_t word);
   bool has_key() const { return head_ != tail_; }
-  std::optional<std::uint16_t> peek() const;
   std::optional<std::uint16_t> pop();
   int buffered() const { return (tail_ - head_ + kBufferSlots) % kBufferSlots; }
 
