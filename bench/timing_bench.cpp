@@ -19,7 +19,7 @@
 #include "pc/machine.hpp"
 #ifdef HAVE_CALIBRATION
 #include "shell/calibration.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #endif
 
 namespace {

@@ -17,7 +17,7 @@
 #include "fuzz_support.hpp"
 #include "pc/front.hpp"
 #include "scores/high_score_file.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace {
 

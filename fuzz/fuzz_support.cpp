@@ -10,7 +10,7 @@
 #include "media/picture_file.hpp"
 #include "pc/bios.hpp"
 #include "pc/machine.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zb_fuzz {
 

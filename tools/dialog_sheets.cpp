@@ -28,7 +28,7 @@
 #include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "pc/png.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zb = zelbrock;
 

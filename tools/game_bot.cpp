@@ -7,7 +7,7 @@
 
 #include "pc/machine.hpp"
 #include "pc/script.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zb_bot {
 

@@ -17,7 +17,7 @@
 #include "pc/machine.hpp"
 #include "pc/png.hpp"
 #include "shell/calibration.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/lines.hpp"
 
 #include "game/screen.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 

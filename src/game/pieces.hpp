@@ -3,13 +3,13 @@
 // and the emptying of the board.
 //
 // A piece's cells lie at (x + chunkx[n], y + chunky[n]) on the board `map`
-// (shell/game_state.hpp). Types 1..7 are the seven pieces of four cells;
+// (state/game_state.hpp). Types 1..7 are the seven pieces of four cells;
 // type 8 is the odd piece of one to eight cells at random places.
 #pragma once
 
 #include <cstdint>
 
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 

@@ -12,7 +12,7 @@
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
 #include "media/font.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 

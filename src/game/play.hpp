@@ -8,7 +8,7 @@
 // turns it once per press: left counter-clockwise, right clockwise.
 //
 // A row step lasts delay_size passes of the wait loop (0.01 a pass, see
-// shell/game_state.hpp); each level divides it by 1.25.
+// state/game_state.hpp); each level divides it by 1.25.
 #pragma once
 
 #include <cstdint>

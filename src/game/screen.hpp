@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 

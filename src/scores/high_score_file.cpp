@@ -4,7 +4,7 @@
 
 #include "dialogs/text_prompt.hpp"
 #include "scores/high_score_screen.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 

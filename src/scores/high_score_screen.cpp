@@ -10,7 +10,7 @@
 #include "machine/services.hpp"
 #include "media/font.hpp"
 #include "scores/high_score_file.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "machine/services.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 

@@ -9,7 +9,7 @@
 #include "scores/high_score_file.hpp"
 #include "scores/high_score_screen.hpp"
 #include "shell/calibration.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "shell/settings.hpp"
 
 namespace zelbrock {

@@ -5,7 +5,7 @@
 #include "dialogs/value_adjuster.hpp"
 #include "machine/services.hpp"
 #include "media/font.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pc/headless.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "support/test_pc.hpp"
 
 namespace zb_game_test {

@@ -8,7 +8,7 @@
 #include "game_support.hpp"
 #include "pc/machine.hpp"
 #include "shell/calibration.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "support/test_pc.hpp"
 
 namespace zelbrock {

@@ -16,7 +16,7 @@
 #include "media/picture_file.hpp"
 #include "pc/machine.hpp"
 #include "shell/calibration.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "support/test_pc.hpp"
 
 namespace zelbrock {

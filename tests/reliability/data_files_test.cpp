@@ -11,7 +11,7 @@
 #include "pc/bios.hpp"
 #include "pc/front.hpp"
 #include "reliability_support.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "shell/program.hpp"
 #include "shell/shell_support.hpp"
 #include "support/test_pc.hpp"

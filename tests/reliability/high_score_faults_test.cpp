@@ -18,7 +18,7 @@
 #include "pc/front.hpp"
 #include "reliability_support.hpp"
 #include "scores/high_score_file.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "support/test_pc.hpp"
 
 namespace {

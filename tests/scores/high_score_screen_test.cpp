@@ -9,7 +9,7 @@
 #include "pc/machine.hpp"
 #include "scores/high_score_screen.hpp"
 #include "scores_support.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "support/test_pc.hpp"
 
 using namespace zelbrock;

@@ -7,7 +7,7 @@
 #include "machine/services.hpp"
 #include "media/font.hpp"
 #include "pc/machine.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "shell/program.hpp"
 #include "shell_support.hpp"
 #include "support/test_pc.hpp"

@@ -4,7 +4,7 @@
 #include "media/font.hpp"
 #include "media/picture_file.hpp"
 #include "pc/machine.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "shell/settings.hpp"
 #include "shell_support.hpp"
 #include "support/test_pc.hpp"

@@ -15,7 +15,7 @@
 #include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "scores/high_score_file.hpp"
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 #include "shell/program.hpp"
 
 // The real functions and their wrappers, by their linker names (the

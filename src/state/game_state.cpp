@@ -1,4 +1,4 @@
-#include "shell/game_state.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 
