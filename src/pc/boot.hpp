@@ -7,13 +7,14 @@ namespace pc {
 
 using Program = void (*)();
 
-// zelbrock-headless [--no-display] [--no-mouse] [--time EPOCH] SCRIPT
+// zelbrock-headless [OPTION]... SCRIPT (--help lists the options)
 // Runs `program` on the input script SCRIPT (- for standard input); see
-// docs/headless.md. Exit status: the program's (0), 0 after `end`, 2 for a
-// bad command line or script, 3 when the script ran out first.
+// docs/headless.md. Exit status: the program's (0), 0 after `end` and after
+// --help or --version, 2 for a bad command line or script, 3 when the
+// script ran out first.
 int run_headless(int argc, char** argv, Program program);
 
-// zelbrock [--no-mouse]: runs `program` in a window (SDL2).
+// zelbrock [OPTION]...: runs `program` in a window (SDL2).
 int run_window(int argc, char** argv, Program program);
 
 }  // namespace pc

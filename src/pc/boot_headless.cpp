@@ -1,40 +1,39 @@
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "pc/boot.hpp"
+#include "pc/command_line.hpp"
 #include "pc/headless.hpp"
 #include "pc/machine.hpp"
 
 namespace pc {
 
-namespace {
-int usage() {
-  std::fprintf(stderr,
-               "usage: zelbrock-headless [--no-display] [--no-mouse] [--time EPOCH] SCRIPT\n"
-               "Runs Zelbrock from the current directory on the input script SCRIPT\n"
-               "(- reads it from standard input); see docs/headless.md.\n");
-  return 2;
-}
-}  // namespace
-
 int run_headless(int argc, char** argv, Program program) {
   PowerOnSettings settings;
   bool display = true;
   std::string script_path;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--no-display") display = false;
-    else if (arg == "--no-mouse") settings.mouse_present = false;
-    else if (arg == "--time" && i + 1 < argc) settings.epoch_seconds = std::atoll(argv[++i]);
-    else if (arg == "--help" || arg == "-h") return usage(), 0;
-    else if (script_path.empty() && (arg == "-" || arg[0] != '-')) script_path = arg;
-    else return usage();
-  }
-  if (script_path.empty()) return usage();
+  long long epoch = settings.epoch_seconds;
+  CommandLine command_line(
+      "zelbrock-headless", "[OPTION]... SCRIPT",
+      "Runs Zelbrock from the current directory on the input script SCRIPT (- reads it\n"
+      "from standard input), in emulated time, with no window; see docs/headless.md.");
+  command_line.flag("no-display", "setting the graphics mode fails, as with no VGA",
+                    [&] { display = false; });
+  command_line.flag("no-mouse", "run without a mouse driver",
+                    [&] { settings.mouse_present = false; });
+  command_line.option("time", "EPOCH",
+                      "the PC's clock at power-on, in seconds since 1970\n"
+                      "(it seeds the pieces; default 770558400, June 1994)",
+                      whole_number(0, 2'147'483'647, epoch));
+  command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
+    script_path = path;
+    return std::nullopt;
+  }, true);
+  if (auto status = command_line.parse(argc, argv)) return *status;
+  settings.epoch_seconds = epoch;
 
   std::stringstream text;
   if (script_path == "-") {

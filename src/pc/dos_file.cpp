@@ -2,10 +2,8 @@
 
 #include <unistd.h>
 
-#include <filesystem>
-#include <strings.h>
-
 #include "pc/costs.hpp"
+#include "pc/dos_directory.hpp"
 #include "pc/machine.hpp"
 
 namespace pc {
@@ -13,11 +11,16 @@ namespace pc {
 struct DosFile {
   std::FILE* host = nullptr;
   bool text = false;
+  bool written = false;  // opened for writing: in the save directory
   bool eof = false;   // a read found no more data (or Ctrl-Z in text mode)
 };
 
 namespace {
 constexpr int kCtrlZ = 0x1A;
+
+void saved_files_changed() {
+  if (Front* front = machine().front) front->saved_files_changed();
+}
 
 int read_raw(DosFile* f) {
   int c = std::fgetc(f->host);
@@ -26,43 +29,30 @@ int read_raw(DosFile* f) {
 }
 }  // namespace
 
-std::string resolve_dos_path(const std::string& name) {
-  std::string path = name;
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  std::error_code ec;
-  if (path.empty() || std::filesystem::exists(path, ec)) return path;
-  std::filesystem::path p(path);
-  std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
-  std::string base = p.filename().string();
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    std::string candidate = entry.path().filename().string();
-    if (strcasecmp(candidate.c_str(), base.c_str()) == 0)
-      return p.has_parent_path() ? (dir / candidate).string() : candidate;
-  }
-  return path;
-}
-
 DosFile* dos_fopen(const char* name, const char* mode) {
   charge(cost::file_call_ns);
   if (!name || !mode) return nullptr;
   std::string host_mode;
-  bool text = true;
+  bool text = true, writes = false;
   for (const char* m = mode; *m; ++m) {
     if (*m == 'b') text = false;
     else if (*m != 't') host_mode += *m;
+    if (*m == 'w' || *m == 'a' || *m == '+') writes = true;
   }
   host_mode += 'b';
-  std::FILE* host = std::fopen(resolve_dos_path(name).c_str(), host_mode.c_str());
+  std::string path = writes ? host_path_for_writing(name) : host_path_for_reading(name);
+  std::FILE* host = std::fopen(path.c_str(), host_mode.c_str());
   if (!host) return nullptr;
-  return new DosFile{host, text, false};
+  return new DosFile{host, text, writes, false};
 }
 
 int dos_fclose(DosFile* file) {
   charge(cost::file_call_ns);
   if (!file) return kEof;
   int r = std::fclose(file->host);
+  bool written = file->written;
   delete file;
+  if (written) saved_files_changed();
   return r == 0 ? 0 : kEof;
 }
 
@@ -138,12 +128,17 @@ int dos_fflush(DosFile* file) {
 
 int dos_rename(const char* from, const char* to) {
   charge(cost::file_call_ns);
-  return std::rename(resolve_dos_path(from).c_str(), resolve_dos_path(to).c_str()) == 0 ? 0 : -1;
+  if (std::rename(host_path_for_writing(from).c_str(), host_path_for_writing(to).c_str()) != 0)
+    return -1;
+  saved_files_changed();
+  return 0;
 }
 
 int dos_remove(const char* name) {
   charge(cost::file_call_ns);
-  return std::remove(resolve_dos_path(name).c_str()) == 0 ? 0 : -1;
+  if (std::remove(host_path_for_writing(name).c_str()) != 0) return -1;
+  saved_files_changed();
+  return 0;
 }
 
 }  // namespace pc

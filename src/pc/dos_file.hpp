@@ -1,15 +1,13 @@
-// Buffered files of the DOS runtime library, in the current directory.
+// Buffered files of the DOS runtime library, in the program's current
+// directory (dos_directory.hpp: a save directory over a data directory).
 //
 // Text mode ("r", "w", "a" without "b"): a line end is written as CR LF;
 // reading turns CR LF into LF, takes a lone LF as it is, and stops at Ctrl-Z
-// as DOS does. Binary mode ("rb", "wb") passes bytes through. A name that is
-// not found as given is looked up without regard to case, as DOS would find
-// it on its case-blind file system; backslashes separate directories.
+// as DOS does. Binary mode ("rb", "wb") passes bytes through.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
-#include <string>
 
 namespace pc {
 
@@ -33,10 +31,5 @@ bool dos_ferror(const DosFile* file);
 int dos_fflush(DosFile* file);
 int dos_rename(const char* from, const char* to);
 int dos_remove(const char* name);
-
-// The host path that a DOS file name refers to: the existing file whose name
-// matches without regard to case when there is no exact match, else the
-// name as given (with / for \).
-std::string resolve_dos_path(const std::string& name);
 
 }  // namespace pc

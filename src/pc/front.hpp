@@ -27,6 +27,11 @@ class Front {
   // Called when the program waits for a key and none is buffered. Returns
   // once input may have arrived; the clock may have moved on meanwhile.
   virtual void wait_for_input() = 0;
+
+  // Called when the program has changed a file in the save directory (a
+  // written file closed, a rename, a removal): a front that keeps the save
+  // directory elsewhere (a browser's storage) stores it now.
+  virtual void saved_files_changed() {}
 };
 
 // Ends the run of the program from anywhere inside it: the window was

@@ -27,6 +27,14 @@ void release_key(const ScriptKey& key) {
 }
 }  // namespace
 
+void HeadlessFront::write_snapshot(const std::string& name) {
+  write_screen_png(name + ".png");
+  if (std::FILE* raw = std::fopen((name + ".raw").c_str(), "wb")) {
+    std::fwrite(video_memory, 1, kScreenBytes, raw);
+    std::fclose(raw);
+  }
+}
+
 bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
   Machine& m = machine();
   if (std::holds_alternative<step::Key>(action) || std::holds_alternative<step::Press>(action)) {
@@ -51,11 +59,7 @@ bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
           std::uint16_t b = m.mouse.buttons();
           m.mouse.set_buttons(a.down ? (b | a.mask) : (b & ~a.mask));
         } else if constexpr (std::is_same_v<T, step::Snap>) {
-          write_screen_png(a.name + ".png");
-          if (std::FILE* raw = std::fopen((a.name + ".raw").c_str(), "wb")) {
-            std::fwrite(video_memory, 1, kScreenBytes, raw);
-            std::fclose(raw);
-          }
+          write_snapshot(a.name);
         } else if constexpr (std::is_same_v<T, step::End>) {
           end_run(0, "the script ended the run");
         }

@@ -27,6 +27,11 @@ class HeadlessFront : public Front {
 
   bool script_done() const { return next_ == script_.steps.size(); }
 
+ protected:
+  // Carries out a `snap` step: writes NAME.png and NAME.raw. A front that
+  // hands snapshots elsewhere (the browser's scripted runs) overrides it.
+  virtual void write_snapshot(const std::string& name);
+
  private:
   // Carries out the steps that are due; false when a key must wait for room
   // in the keyboard buffer.

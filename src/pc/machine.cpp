@@ -27,6 +27,7 @@ void power_on(Front& front, const PowerOnSettings& settings) {
   m.mouse.power_on(settings.mouse_present);
   m.front = &front;
   m.epoch_at_power_on = settings.epoch_seconds;
+  m.directories = settings.directories;
   reset_runtime();
   m.clock.wake_at(0);
 }

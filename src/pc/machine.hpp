@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "pc/clock.hpp"
+#include "pc/dos_directory.hpp"
 #include "pc/front.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/mouse.hpp"
@@ -20,6 +21,8 @@ struct PowerOnSettings {
   // the BIOS time of day and what the runtime library's time() returns.
   std::int64_t epoch_seconds = 770'558'400;  // a Wednesday noon in June 1994
   bool mouse_present = true;
+  // The host directories behind the program's current directory.
+  FileDirectories directories;
 };
 
 struct Machine {
@@ -30,6 +33,7 @@ struct Machine {
   MouseDriver mouse;
   Front* front = nullptr;
   std::int64_t epoch_at_power_on = 0;
+  FileDirectories directories;
 };
 
 Machine& machine();

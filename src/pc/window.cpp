@@ -1,11 +1,11 @@
-// zelbrock [--no-mouse]: the program on the virtual PC in a window.
+// zelbrock [OPTION]...: the program on the virtual PC in a window.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string>
 
 #include "pc/boot.hpp"
+#include "pc/command_line.hpp"
 #include "pc/machine.hpp"
 #include "pc/window_front.hpp"
 
@@ -31,19 +31,15 @@ bool stats_wanted() {
 int run_window(int argc, char** argv, Program program) {
   PowerOnSettings settings;
   settings.epoch_seconds = local_epoch_seconds();
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--no-mouse") {
-      settings.mouse_present = false;
-    } else if (arg == "--help" || arg == "-h") {
-      std::printf(
-          "usage: %s [--no-mouse]\n"
-          "Runs from the directory that holds the data files. Alt+Enter or F11: fullscreen;\n"
-          "F12: screenshot (zelbrock-0001.png, ...); Ctrl+F10: capture the mouse.\n",
-          argv[0]);
-      return 0;
-    }  // other arguments are the program's, which ignores them
-  }
+  CommandLine command_line(
+      "zelbrock", "[OPTION]...",
+      "Plays Zelbrock in a window, from the directory that holds its data files.");
+  command_line.flag("no-mouse", "play without a mouse driver",
+                    [&] { settings.mouse_present = false; });
+  command_line.notes(
+      "In the window: Alt+Enter or F11 fullscreen; F12 screenshot (zelbrock-0001.png, ...);\n"
+      "Ctrl+F10 captures the mouse for mouse play and lets it go.\n");
+  if (auto status = command_line.parse(argc, argv)) return *status;
 
   int status = 0;
   std::uint64_t emulated_end = 0;

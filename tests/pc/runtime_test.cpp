@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,8 +97,47 @@ TEST_F(Runtime, FilesAreFoundWithoutRegardToCase) {
   pc::dos_fputs("y\n", f);
   pc::dos_fclose(f);
   EXPECT_EQ(host_file("HsCr.DaT"), "y\r\n");
-  EXPECT_EQ(pc::resolve_dos_path("missing.pic"), "missing.pic");
   EXPECT_EQ(pc::dos_fopen("missing.pic", "rb"), nullptr);
+}
+
+// The current directory is a save directory laid over a data directory:
+// reads look in the save directory first, every write goes there.
+TEST(DosDirectories, SaveDirectoryLiesOverTheDataDirectory) {
+  std::filesystem::create_directories("overlay/data");
+  std::filesystem::create_directories("overlay/save");
+  write_host_file("overlay/data/backg2.pic", "data");
+  write_host_file("overlay/data/BLANK.PIC", "blank");
+  write_host_file("overlay/save/BACKG2.PIC", "save");
+  pc::HeadlessFront front(pc::Script{});
+  pc::PowerOnSettings settings;
+  settings.directories = {"overlay/data", "overlay/save"};
+  pc::power_on(front, settings);
+
+  auto read_all = [](const char* name) {
+    std::string text;
+    pc::DosFile* f = pc::dos_fopen(name, "rb");
+    if (!f) return std::string("(none)");
+    for (int c; (c = pc::dos_fgetc(f)) != pc::kEof;) text += char(c);
+    pc::dos_fclose(f);
+    return text;
+  };
+  EXPECT_EQ(read_all("backg2.pic"), "save");
+  EXPECT_EQ(read_all("blank.pic"), "blank");
+  EXPECT_EQ(read_all("HSCR.DAT"), "(none)");
+
+  pc::DosFile* f = pc::dos_fopen("blank.pic", "wb");
+  ASSERT_NE(f, nullptr);
+  pc::dos_fputs("new", f);
+  pc::dos_fclose(f);
+  EXPECT_EQ(host_file("overlay/save/blank.pic"), "new");
+  EXPECT_EQ(host_file("overlay/data/BLANK.PIC"), "blank");
+  EXPECT_EQ(read_all("BLANK.PIC"), "new");
+  EXPECT_EQ(pc::dos_rename("blank.pic", "moved.pic"), 0);
+  EXPECT_TRUE(std::filesystem::exists("overlay/save/moved.pic"));
+  EXPECT_EQ(pc::dos_remove("BACKG2.PIC"), 0);
+  EXPECT_EQ(read_all("backg2.pic"), "data");
+  EXPECT_NE(pc::dos_remove("backg2.pic"), 0);  // the data directory is never changed
+  std::filesystem::remove_all("overlay");
 }
 
 TEST_F(Runtime, AllocationCanBeMadeToFail) {

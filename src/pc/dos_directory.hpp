@@ -1,0 +1,34 @@
+// The program's "current directory" on the host: a save directory laid over
+// a data directory.
+//
+// The program opens its files by plain names. A name opened for reading is
+// looked up in the save directory first, then in the data directory, so a
+// player can put a changed picture beside the saves; every file written,
+// renamed or removed is in the save directory. A name that is not found as
+// given is looked up without regard to case, as DOS finds it on its
+// case-blind file system; backslashes separate directories. Both directories
+// are the host's current directory unless the front sets others at power-on.
+#pragma once
+
+#include <string>
+
+namespace pc {
+
+struct FileDirectories {
+  std::string data = ".";  // the fonts and pictures; only read
+  std::string save = ".";  // HSCR.DAT; written
+  bool operator==(const FileDirectories&) const = default;
+};
+
+// Where `name` is read from: the existing file in the save directory, else
+// the one in the data directory, else the name in the save directory.
+std::string host_path_for_reading(const std::string& name);
+// Where `name` is written: the existing file in the save directory whose
+// name matches without regard to case, else the name in the save directory.
+std::string host_path_for_writing(const std::string& name);
+
+// The existing file `name` in `directory`: the exact name, else one that
+// matches without regard to case; empty when there is none.
+std::string find_in_directory(const std::string& directory, const std::string& name);
+
+}  // namespace pc
