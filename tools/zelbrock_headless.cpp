@@ -2,5 +2,8 @@
 // window (docs/headless.md).
 #include "pc/boot.hpp"
 #include "shell/program.hpp"
+#include "shell/program_info.hpp"
 
-int main(int argc, char** argv) { return pc::run_headless(argc, argv, zelbrock::main); }
+int main(int argc, char** argv) {
+  return pc::run_headless(argc, argv, zelbrock::main, zelbrock::program_info());
+}

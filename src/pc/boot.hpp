@@ -1,20 +1,38 @@
 // Entry points of the two fronts: each powers on the virtual PC, runs the
 // program on it and returns the process's exit status. The executables'
-// main() functions call one of these with the program's entry.
+// main() functions call one of these with the program's entry and what the
+// front needs to know about the program.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace pc {
 
 using Program = void (*)();
 
+struct ProgramInfo {
+  // The files the program reads from its data directory, by the names it
+  // opens them with: a directory holding any of them is a data directory
+  // (file_places.hpp), and each one missing is named on stderr.
+  std::vector<std::string> data_files;
+  // The program's controls, for --help.
+  std::string controls;
+};
+
 // zelbrock-headless [OPTION]... SCRIPT (--help lists the options)
 // Runs `program` on the input script SCRIPT (- for standard input); see
-// docs/headless.md. Exit status: the program's (0), 0 after `end` and after
-// --help or --version, 2 for a bad command line or script, 3 when the
-// script ran out first.
-int run_headless(int argc, char** argv, Program program);
+// docs/headless.md. Its files are in the current directory, unless that
+// holds none of the data files: then the data directory is searched for.
+// Exit status: the program's (0), 0 after `end` and after --help or
+// --version, 1 when --data-dir names a directory without the data files,
+// 2 for a bad command line or script, 3 when the script ran out first.
+int run_headless(int argc, char** argv, Program program, const ProgramInfo& info = {});
 
-// zelbrock [OPTION]...: runs `program` in a window (SDL2).
-int run_window(int argc, char** argv, Program program);
+// zelbrock [OPTION]...: runs `program` in a window (SDL2), its data files
+// found by the search of file_places.hpp, its saves in the XDG data
+// directory. Exit status 1 when the data files are nowhere to be found
+// (said on stderr and in a message box before any window opens).
+int run_window(int argc, char** argv, Program program, const ProgramInfo& info = {});
 
 }  // namespace pc

@@ -6,13 +6,17 @@
 
 #include "pc/boot.hpp"
 #include "pc/command_line.hpp"
+#include "pc/file_places.hpp"
 #include "pc/headless.hpp"
 #include "pc/machine.hpp"
 
 namespace pc {
 
-int run_headless(int argc, char** argv, Program program) {
+int run_headless(int argc, char** argv, Program program, const ProgramInfo& info) {
   PowerOnSettings settings;
+  settings.program_name = "zelbrock-headless";
+  const HostEnvironment host = HostEnvironment::of_this_process();
+  PlaceChoices places;
   bool display = true;
   std::string script_path;
   long long epoch = settings.epoch_seconds;
@@ -28,6 +32,11 @@ int run_headless(int argc, char** argv, Program program) {
                       "the PC's clock at power-on, in seconds since 1970\n"
                       "(it seeds the pieces; default 770558400, June 1994)",
                       whole_number(0, 2'147'483'647, epoch));
+  command_line.option("data-dir", "DIR", "read the fonts and pictures from DIR",
+                      directory_name(places.data_dir));
+  command_line.option("save-dir", "DIR", "read and write the high-score table in DIR",
+                      directory_name(places.save_dir));
+  command_line.notes(info.controls + places_help(FrontKind::kHeadless, host));
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
     script_path = path;
     return std::nullopt;
@@ -51,6 +60,16 @@ int run_headless(int argc, char** argv, Program program) {
     std::fprintf(stderr, "%s:%d: %s\n", script_path.c_str(), error->line, error->message.c_str());
     return 2;
   }
+
+  SettledPlaces settled = settle_places(places, FrontKind::kHeadless, info.data_files, host);
+  if (!settled.no_data.empty()) {
+    std::fprintf(stderr, "zelbrock-headless: %s\n", settled.no_data.c_str());
+    return 1;
+  }
+  for (const std::string& warning : settled.warnings)
+    std::fprintf(stderr, "zelbrock-headless: %s\n", warning.c_str());
+  settings.directories = settled.directories;
+  settings.data_files = info.data_files;
 
   HeadlessFront front(std::get<Script>(std::move(parsed)), display);
   power_on(front, settings);

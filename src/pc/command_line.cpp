@@ -121,4 +121,12 @@ CommandLine::Check whole_number(long long min, long long max, long long& out) {
   };
 }
 
+CommandLine::Check directory_name(std::string& out) {
+  return [&out](const std::string& value) -> std::optional<std::string> {
+    if (value.empty()) return "not a directory's name";
+    out = value;
+    return std::nullopt;
+  };
+}
+
 }  // namespace pc

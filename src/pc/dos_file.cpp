@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <string>
+
 #include "pc/costs.hpp"
 #include "pc/dos_directory.hpp"
+#include "pc/file_messages.hpp"
 #include "pc/machine.hpp"
 
 namespace pc {
@@ -13,6 +17,8 @@ struct DosFile {
   bool text = false;
   bool written = false;  // opened for writing: in the save directory
   bool eof = false;   // a read found no more data (or Ctrl-Z in text mode)
+  std::string name, path;         // as the program named it; on the host
+  bool failure_reported = false;  // said once on stderr (file_messages.hpp)
 };
 
 namespace {
@@ -22,9 +28,20 @@ void saved_files_changed() {
   if (Front* front = machine().front) front->saved_files_changed();
 }
 
+// Says on stderr, once per open file, that it could not be read or written.
+void file_failed(DosFile* f, int error) {
+  if (f->failure_reported) return;
+  f->failure_reported = true;
+  if (f->written) report_unwritable(f->path, error);
+  else report_unreadable(f->name, f->path, error);
+}
+
 int read_raw(DosFile* f) {
   int c = std::fgetc(f->host);
-  if (c == EOF) f->eof = true;
+  if (c == EOF) {
+    f->eof = true;
+    if (std::ferror(f->host)) file_failed(f, errno);
+  }
   return c;
 }
 }  // namespace
@@ -42,14 +59,19 @@ DosFile* dos_fopen(const char* name, const char* mode) {
   host_mode += 'b';
   std::string path = writes ? host_path_for_writing(name) : host_path_for_reading(name);
   std::FILE* host = std::fopen(path.c_str(), host_mode.c_str());
-  if (!host) return nullptr;
-  return new DosFile{host, text, writes, false};
+  if (!host) {
+    DosFile failed{nullptr, text, writes, false, name, path};
+    file_failed(&failed, errno);
+    return nullptr;
+  }
+  return new DosFile{host, text, writes, false, name, path};
 }
 
 int dos_fclose(DosFile* file) {
   charge(cost::file_call_ns);
   if (!file) return kEof;
   int r = std::fclose(file->host);
+  if (r != 0) file_failed(file, errno);
   bool written = file->written;
   delete file;
   if (written) saved_files_changed();
@@ -73,8 +95,12 @@ int dos_fgetc(DosFile* file) {
 }
 
 int dos_fputc(int c, DosFile* file) {
-  if (file->text && c == '\n' && std::fputc('\r', file->host) == EOF) return kEof;
-  return std::fputc(c, file->host) == EOF ? kEof : (c & 0xFF);
+  if ((file->text && c == '\n' && std::fputc('\r', file->host) == EOF) ||
+      std::fputc(c, file->host) == EOF) {
+    file_failed(file, errno);
+    return kEof;
+  }
+  return c & 0xFF;
 }
 
 char* dos_fgets(char* buffer, int limit, DosFile* file) {
@@ -122,21 +148,31 @@ bool dos_feof(const DosFile* file) { return file->eof; }
 bool dos_ferror(const DosFile* file) { return std::ferror(file->host) != 0; }
 
 int dos_fflush(DosFile* file) {
-  if (std::fflush(file->host) != 0) return kEof;
-  return ::fsync(fileno(file->host)) == 0 ? 0 : kEof;
+  if (std::fflush(file->host) != 0 || ::fsync(fileno(file->host)) != 0) {
+    file_failed(file, errno);
+    return kEof;
+  }
+  return 0;
 }
 
 int dos_rename(const char* from, const char* to) {
   charge(cost::file_call_ns);
-  if (std::rename(host_path_for_writing(from).c_str(), host_path_for_writing(to).c_str()) != 0)
+  const std::string from_path = host_path_for_writing(from), to_path = host_path_for_writing(to);
+  if (std::rename(from_path.c_str(), to_path.c_str()) != 0) {
+    report_unrenamed(from_path, to_path, errno);
     return -1;
+  }
   saved_files_changed();
   return 0;
 }
 
 int dos_remove(const char* name) {
   charge(cost::file_call_ns);
-  if (std::remove(host_path_for_writing(name).c_str()) != 0) return -1;
+  const std::string path = host_path_for_writing(name);
+  if (std::remove(path.c_str()) != 0) {
+    report_unremoved(path, errno);
+    return -1;
+  }
   saved_files_changed();
   return 0;
 }

@@ -28,6 +28,7 @@ void power_on(Front& front, const PowerOnSettings& settings) {
   m.front = &front;
   m.epoch_at_power_on = settings.epoch_seconds;
   m.directories = settings.directories;
+  m.file_messages = FileMessages{settings.program_name, settings.data_files, {}};
   reset_runtime();
   m.clock.wake_at(0);
 }

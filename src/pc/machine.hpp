@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "pc/clock.hpp"
 #include "pc/dos_directory.hpp"
+#include "pc/file_messages.hpp"
 #include "pc/front.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/mouse.hpp"
@@ -23,6 +26,10 @@ struct PowerOnSettings {
   bool mouse_present = true;
   // The host directories behind the program's current directory.
   FileDirectories directories;
+  // The files the program reads from the data directory, named on stderr
+  // when one is missing, in messages that start with `program_name`.
+  std::vector<std::string> data_files;
+  std::string program_name = "zelbrock";
 };
 
 struct Machine {
@@ -34,6 +41,7 @@ struct Machine {
   Front* front = nullptr;
   std::int64_t epoch_at_power_on = 0;
   FileDirectories directories;
+  FileMessages file_messages;
 };
 
 Machine& machine();

@@ -1,4 +1,7 @@
 // zelbrock [OPTION]...: the program on the virtual PC in a window.
+#include <SDL.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +9,7 @@
 
 #include "pc/boot.hpp"
 #include "pc/command_line.hpp"
+#include "pc/file_places.hpp"
 #include "pc/machine.hpp"
 #include "pc/window_front.hpp"
 
@@ -26,20 +30,49 @@ bool stats_wanted() {
   return value && *value && std::strcmp(value, "0") != 0;
 }
 
+// Says why the game cannot start, on stderr and, for a player who started it
+// from a desktop menu, in a message box. With no display the box fails at
+// once; the drivers that show nothing to anyone are not asked.
+void tell_no_data(const std::string& why) {
+  std::fprintf(stderr, "zelbrock: %s\n", why.c_str());
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    return;
+  std::string text = why;
+  if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zelbrock", text.c_str(), nullptr);
+}
+
 }  // namespace
 
-int run_window(int argc, char** argv, Program program) {
+int run_window(int argc, char** argv, Program program, const ProgramInfo& info) {
   PowerOnSettings settings;
   settings.epoch_seconds = local_epoch_seconds();
-  CommandLine command_line(
-      "zelbrock", "[OPTION]...",
-      "Plays Zelbrock in a window, from the directory that holds its data files.");
+  const HostEnvironment host = HostEnvironment::of_this_process();
+  PlaceChoices places;
+  CommandLine command_line("zelbrock", "[OPTION]...", "Plays Zelbrock in a window.");
   command_line.flag("no-mouse", "play without a mouse driver",
                     [&] { settings.mouse_present = false; });
-  command_line.notes(
-      "In the window: Alt+Enter or F11 fullscreen; F12 screenshot (zelbrock-0001.png, ...);\n"
-      "Ctrl+F10 captures the mouse for mouse play and lets it go.\n");
+  command_line.option("data-dir", "DIR", "read the fonts and pictures from DIR",
+                      directory_name(places.data_dir));
+  command_line.option("save-dir", "DIR", "keep the high-score table in DIR",
+                      directory_name(places.save_dir));
+  command_line.notes(info.controls +
+                     "In the window: Alt+Enter or F11 fullscreen; F12 screenshot "
+                     "(zelbrock-0001.png, ...);\n"
+                     "Ctrl+F10 captures the mouse for mouse play and lets it go.\n\n" +
+                     places_help(FrontKind::kWindow, host));
   if (auto status = command_line.parse(argc, argv)) return *status;
+
+  SettledPlaces settled = settle_places(places, FrontKind::kWindow, info.data_files, host);
+  if (!settled.no_data.empty()) {
+    tell_no_data(settled.no_data);
+    return 1;
+  }
+  for (const std::string& warning : settled.warnings)
+    std::fprintf(stderr, "zelbrock: %s\n", warning.c_str());
+  settings.directories = settled.directories;
+  settings.data_files = info.data_files;
 
   int status = 0;
   std::uint64_t emulated_end = 0;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "pc/file_places.hpp"
 #include "pc/machine.hpp"
 #include "pc/png.hpp"
 #include "pc/scancodes.hpp"
@@ -588,16 +589,18 @@ void WindowFront::toggle_fullscreen() {
 
 void WindowFront::save_screenshot() {
   if (!window_) return;
+  const std::filesystem::path directory = screenshot_directory(machine().directories.save);
   for (int n = 1; n <= 9999; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "zelbrock-%04d.png", n);
+    char file_name[32];
+    std::snprintf(file_name, sizeof file_name, "zelbrock-%04d.png", n);
+    const std::string name = (directory / file_name).string();
     std::error_code error;
     if (std::filesystem::exists(name, error)) continue;
-    if (write_screen_png(name)) std::fprintf(stderr, "zelbrock: screenshot %s\n", name);
-    else std::fprintf(stderr, "zelbrock: cannot write the screenshot %s\n", name);
+    if (write_screen_png(name)) std::fprintf(stderr, "zelbrock: screenshot %s\n", name.c_str());
+    else std::fprintf(stderr, "zelbrock: cannot write the screenshot %s\n", name.c_str());
     return;
   }
-  std::fprintf(stderr, "zelbrock: no free screenshot name left\n");
+  std::fprintf(stderr, "zelbrock: no free screenshot name left in %s\n", directory.c_str());
 }
 
 }  // namespace pc

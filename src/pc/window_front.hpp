@@ -9,8 +9,9 @@
 // owns it for the run.
 //
 // Host keys, never seen by the PC: Alt+Enter and F11 toggle fullscreen, F12
-// writes a screenshot (zelbrock-0001.png, ...) to the current directory,
-// Ctrl+F10 captures the mouse (relative motion only) and releases it.
+// writes a screenshot (zelbrock-0001.png, ...) to the screenshot directory
+// (file_places.hpp), Ctrl+F10 captures the mouse (relative motion only) and
+// releases it.
 #pragma once
 
 #include <array>

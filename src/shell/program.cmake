@@ -1,6 +1,7 @@
 # The settings screen and the program's entry, and the zelbrock executable
 # (the window front). zelbrock-headless is in tools/.
-add_library(zb_shell STATIC ${CMAKE_CURRENT_LIST_DIR}/settings.cpp ${CMAKE_CURRENT_LIST_DIR}/program.cpp)
+add_library(zb_shell STATIC ${CMAKE_CURRENT_LIST_DIR}/settings.cpp ${CMAKE_CURRENT_LIST_DIR}/program.cpp
+                     ${CMAKE_CURRENT_LIST_DIR}/program_info.cpp)
 target_link_libraries(zb_shell PUBLIC zb_state zb_calibration zb_game zb_scores zb_dialogs
                                       zb_media zb_graphics zb_machine)
 

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 int run_in_window(pc::Program program, const char* video_driver = "offscreen") {
   setenv("SDL_VIDEODRIVER", video_driver, 1);
   char name[] = "window_tests";
-  char* argv[] = {name, nullptr};
-  return pc::run_window(1, argv, program);
+  char save_here[] = "--save-dir=.";  // screenshots too, with no pictures directory
+  char* argv[] = {name, save_here, nullptr};
+  return pc::run_window(2, argv, program);
 }
 
 // Polls the clock tick as a game's wait loop does, letting the front handle

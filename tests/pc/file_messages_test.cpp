@@ -1,0 +1,118 @@
+// What the PC says on stderr when the program's files fail it: a data file
+// missing or unreadable (once per name), a saved file that cannot be
+// written or renamed (the host path and the reason).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pc/dos_file.hpp"
+#include "pc/headless.hpp"
+#include "pc/machine.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileMessagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::current_path() / "messages" / info->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    fs::create_directories(dir_ / "save");
+    pc::PowerOnSettings settings;
+    settings.directories = {(dir_ / "data").string(), (dir_ / "save").string()};
+    settings.data_files = {"6x6.blf", "backg2.pic"};
+    settings.program_name = "zelbrock-test";
+    pc::power_on(front_, settings);
+  }
+
+  std::string save(const std::string& name) const { return (dir_ / "save" / name).string(); }
+
+  // Opens `name` for reading and reads it to its end; true when it opened.
+  static bool read_through(const char* name) {
+    pc::DosFile* f = pc::dos_fopen(name, "rb");
+    if (!f) return false;
+    while (pc::dos_fgetc(f) != pc::kEof) {
+    }
+    pc::dos_fclose(f);
+    return true;
+  }
+
+  // Writes a table as the high-score writer does: HSCR.NEW, flushed, closed,
+  // renamed over HSCR.DAT. True when every step went through.
+  static bool replace_table() {
+    pc::DosFile* f = pc::dos_fopen("HSCR.NEW", "w");
+    if (!f) return false;
+    bool good = pc::dos_fputs("Ann\n1200\n", f) == 0;
+    good = pc::dos_fflush(f) == 0 && good;
+    good = pc::dos_fclose(f) == 0 && good;
+    if (good && pc::dos_rename("HSCR.NEW", "HSCR.DAT") == 0) return true;
+    pc::dos_remove("HSCR.NEW");
+    return false;
+  }
+
+  fs::path dir_;
+  pc::HeadlessFront front_{pc::Script{}};
+};
+
+TEST_F(FileMessagesTest, AMissingDataFileIsNamedOnceAndOtherMissingFilesNotAtAll) {
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(read_through("BACKG2.PIC"));
+  EXPECT_FALSE(read_through("backg2.pic"));  // the same file again: said already
+  EXPECT_FALSE(read_through("HSCR.DAT"));    // not there yet: nothing to say
+  std::ofstream(dir_ / "data" / "6x6.blf") << "font";
+  EXPECT_TRUE(read_through("6x6.blf"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "zelbrock-test: the data file BACKG2.PIC is missing (not in " +
+                (dir_ / "save").string() + " or " + (dir_ / "data").string() + ")\n");
+}
+
+TEST_F(FileMessagesTest, AnUnreadableDataFileIsNamedWithTheReason) {
+  fs::create_directories(dir_ / "data" / "6x6.blf");  // a directory where the font should be
+  testing::internal::CaptureStderr();
+  read_through("6x6.blf");
+  read_through("6x6.blf");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "zelbrock-test: cannot read the data file " +
+                     (dir_ / "data" / "6x6.blf").string() + ": Is a directory\n");
+}
+
+TEST_F(FileMessagesTest, ASaveThatCannotBeWrittenNamesThePathAndWhy) {
+  struct Fault {
+    const char* what;
+    void (*make)(const fs::path& save);
+    std::string expected;  // the message after "zelbrock-test: "
+  };
+  const Fault faults[] = {
+      {"HSCR.NEW is a directory",
+       [](const fs::path& s) { fs::create_directories(s / "HSCR.NEW/x"); },
+       "cannot write " + save("HSCR.NEW") + ": Is a directory\n"},
+      {"the disk is full",
+       [](const fs::path& s) { fs::create_symlink("/dev/full", s / "HSCR.NEW"); },
+       "cannot write " + save("HSCR.NEW") + ": No space left on device\n"},
+      {"HSCR.DAT is a directory with files in it",
+       [](const fs::path& s) { fs::create_directories(s / "HSCR.DAT/x"); },
+       "cannot rename " + save("HSCR.NEW") + " to " + save("HSCR.DAT") + ": Is a directory\n"},
+  };
+  for (const Fault& fault : faults) {
+    fs::remove_all(dir_ / "save");
+    fs::create_directories(dir_ / "save");
+    fault.make(dir_ / "save");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(replace_table()) << fault.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zelbrock-test: " + fault.expected)
+        << fault.what;
+  }
+  // Without a fault nothing is said.
+  fs::remove_all(dir_ / "save");
+  fs::create_directories(dir_ / "save");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(replace_table());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
