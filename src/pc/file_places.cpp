@@ -128,16 +128,13 @@ std::string default_save_directory(const HostEnvironment& host) {
   return normal(fs::path(host.home) / ".local" / "share" / "zelbrock");
 }
 
-std::string make_directory(const std::string& directory) {
+std::string make_directory(const std::string& directory, unsigned mode) {
   if (directory.empty()) return "no directory named";
   fs::path path = fs::path(directory).lexically_normal();
   fs::path partial;
   for (const fs::path& part : path) {
     partial /= part;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-      std::string why = std::strerror(errno);
-      return why;
-    }
+    if (::mkdir(partial.c_str(), mode_t(mode)) != 0 && errno != EEXIST) return std::strerror(errno);
   }
   std::error_code error;
   if (!fs::is_directory(path, error)) return "it is not a directory";
@@ -161,7 +158,7 @@ std::string screenshot_directory(const std::string& save_directory, const HostEn
   std::string pictures = pictures_directory(host);
   if (pictures.empty()) return save_directory;
   std::string ours = normal(fs::path(pictures) / "Zelbrock");
-  if (make_directory(ours).empty()) return ours;
+  if (make_directory(ours, 0777).empty()) return ours;  // as the user's umask makes folders
   return save_directory;
 }
 
@@ -222,29 +219,25 @@ SettledPlaces settle_places(const PlaceChoices& choices, FrontKind front,
 
 std::string places_help(FrontKind front, const HostEnvironment& host) {
   const std::string installed = host.installed_data_directory.empty()
-                                    ? std::string()
-                                    : ", else " + host.installed_data_directory;
-  std::string text = "Files:\n";
-  if (front == FrontKind::kHeadless) {
-    text +=
-        "  The fonts and pictures are read from the current directory, and the\n"
-        "  high-score table HSCR.DAT and the snapshots are written there. When it\n"
-        "  holds no fonts or pictures they are looked for as zelbrock does:\n"
-        "  $ZELBROCK_DATA_DIR, the program's own directory, ../share/zelbrock or\n"
-        "  ../share/games/zelbrock beside it" + installed + ".\n"
-        "  --data-dir and --save-dir name other directories; a file in the save\n"
-        "  directory is read in place of the data file of the same name.\n";
-  } else {
-    text +=
-        "  The fonts and pictures are read from the data directory: --data-dir DIR,\n"
-        "  else $ZELBROCK_DATA_DIR, else the program's own directory,\n"
-        "  ../share/zelbrock or ../share/games/zelbrock beside it" + installed + ".\n"
-        "  The high-score table HSCR.DAT is kept in the save directory: --save-dir DIR,\n"
-        "  else $XDG_DATA_HOME/zelbrock (~/.local/share/zelbrock). A file put there is\n"
-        "  read in place of the data file of the same name.\n"
-        "  F12 screenshots go to $XDG_PICTURES_DIR/Zelbrock, else the save directory.\n";
-  }
-  return text;
+                                    ? std::string(".\n")
+                                    : ", else\n  " + host.installed_data_directory + ".\n";
+  if (front == FrontKind::kHeadless)
+    return "Files:\n"
+           "  The fonts and pictures are read from the current directory, and the\n"
+           "  high-score table HSCR.DAT and the snapshots are written there. When it\n"
+           "  holds no fonts or pictures they are looked for as zelbrock does:\n"
+           "  $ZELBROCK_DATA_DIR, the program's own directory, ../share/zelbrock or\n"
+           "  ../share/games/zelbrock beside it" + installed +
+           "  --data-dir and --save-dir name other directories; a file in the save\n"
+           "  directory is read in place of the data file of the same name.\n";
+  return "Files:\n"
+         "  The fonts and pictures are read from the data directory: --data-dir DIR,\n"
+         "  else $ZELBROCK_DATA_DIR, else the program's own directory, then\n"
+         "  ../share/zelbrock or ../share/games/zelbrock beside it" + installed +
+         "  The high-score table HSCR.DAT is kept in the save directory: --save-dir DIR,\n"
+         "  else $XDG_DATA_HOME/zelbrock (~/.local/share/zelbrock). A file put there is\n"
+         "  read in place of the data file of the same name.\n"
+         "  F12 screenshots go to $XDG_PICTURES_DIR/Zelbrock, else the save directory.\n";
 }
 
 }  // namespace pc

@@ -52,9 +52,10 @@ DataDirectorySearch find_data_directory(const std::string& chosen,
 // home either.
 std::string default_save_directory(const HostEnvironment& host);
 
-// Creates `directory` and its missing parents, new ones readable by the user
-// alone. Empty when it exists as a directory afterwards; else why not.
-std::string make_directory(const std::string& directory);
+// Creates `directory` and its missing parents with `mode` (by default for
+// the user alone, as the XDG base directories ask). Empty when it exists as
+// a directory afterwards; else why not.
+std::string make_directory(const std::string& directory, unsigned mode = 0700);
 
 // The user's pictures directory as xdg-user-dir finds it: XDG_PICTURES_DIR
 // from $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else from

@@ -58,9 +58,9 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
   command_line.option("save-dir", "DIR", "keep the high-score table in DIR",
                       directory_name(places.save_dir));
   command_line.notes(info.controls +
-                     "In the window: Alt+Enter or F11 fullscreen; F12 screenshot "
-                     "(zelbrock-0001.png, ...);\n"
-                     "Ctrl+F10 captures the mouse for mouse play and lets it go.\n\n" +
+                     "In the window: Alt+Enter or F11 fullscreen; F12 screenshot\n"
+                     "(zelbrock-0001.png, ...); Ctrl+F10 captures the mouse for mouse play\n"
+                     "and lets it go.\n\n" +
                      places_help(FrontKind::kWindow, host));
   if (auto status = command_line.parse(argc, argv)) return *status;
 

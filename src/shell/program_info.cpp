@@ -8,15 +8,16 @@ pc::ProgramInfo program_info() {
                      "CHUNK3.PIC", "CHUNK4.PIC", "CHUNK5.PIC", "CHUNK6.PIC", "CHUNK7.PIC",
                      "CHUNK8.PIC", "backg1.pic", "backg2.pic", "backg3.pic", "POINTER.PIC"};
   info.controls =
-      "In the game:\n"
-      "  Left, Right        move the piece       (or move the mouse left, right)\n"
-      "  Up, PgUp, x        turn it clockwise    (or the right mouse button)\n"
-      "  Home, z            turn it the other way (or the left mouse button)\n"
-      "  Down               drop it one row      (or move the mouse down)\n"
+      "Controls in the game (keyboard, or mouse):\n"
+      "  Left, Right        move the piece         (move the mouse left, right)\n"
+      "  Up, PgUp, x        turn it clockwise      (right button)\n"
+      "  Home, z            turn it the other way  (left button)\n"
+      "  Down               drop it one row        (move the mouse down)\n"
       "  Space, P, Alt+P    pause; any key goes on\n"
       "  Esc                end the game\n"
-      "In the menus and boxes: the arrows and Enter, or the mouse (release over an\n"
-      "option); n, a, o pick a style; Esc at the name prompt keeps the entry unnamed.\n\n";
+      "In the menus and boxes: the arrows and Enter, or click (release over an option\n"
+      "in the menus); n, a, o choose a style; Esc at the name prompt keeps the entry\n"
+      "with an empty name; on the high-score screen any key or button goes back.\n\n";
   return info;
 }
 
