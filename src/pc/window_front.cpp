@@ -594,8 +594,8 @@ void WindowFront::save_screenshot() {
     char file_name[32];
     std::snprintf(file_name, sizeof file_name, "zelbrock-%04d.png", n);
     const std::string name = (directory / file_name).string();
-    std::error_code error;
-    if (std::filesystem::exists(name, error)) continue;
+    std::error_code error;  // a name that is taken, even by a dangling link, is passed over
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) continue;
     if (write_screen_png(name)) std::fprintf(stderr, "zelbrock: screenshot %s\n", name.c_str());
     else std::fprintf(stderr, "zelbrock: cannot write the screenshot %s\n", name.c_str());
     return;

@@ -1,8 +1,9 @@
 // The window front's own directories, as the zelbrock executable starts it
 // (no options): the high-score table the game writes lands in
 // $XDG_DATA_HOME/zelbrock, an F12 screenshot in the Zelbrock folder of the
-// pictures directory that user-dirs.dirs names, and nothing in the current
-// directory. Runs under SDL's offscreen video driver.
+// pictures directory that user-dirs.dirs names (under a name no file or link
+// has), and nothing in the current directory. Runs under SDL's offscreen
+// video driver.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -64,7 +65,10 @@ TEST(WindowPlaces, SavesGoToTheXdgDataDirectoryAndScreenshotsToThePictures) {
   fs::remove_all(here);
   fs::create_directories(here / "run");
   fs::create_directories(here / "config");
-  fs::create_directories(here / "pictures");
+  fs::create_directories(here / "pictures/Zelbrock");
+  // A link to nowhere holds its name: the screenshot takes the next one and
+  // creates nothing where the link points.
+  fs::create_symlink(here / "elsewhere.png", here / "pictures/Zelbrock/zelbrock-0001.png");
   std::ofstream(here / "config/user-dirs.dirs")
       << "XDG_PICTURES_DIR=\"" << (here / "pictures").string() << "\"\n";
   setenv("XDG_DATA_HOME", (here / "data").c_str(), 1);
@@ -85,8 +89,9 @@ TEST(WindowPlaces, SavesGoToTheXdgDataDirectoryAndScreenshotsToThePictures) {
   EXPECT_EQ(status, 0) << err;
   EXPECT_EQ(table_written, 1);
   EXPECT_EQ(read_text(here / "data/zelbrock/HSCR.DAT"), "Tester\r\n1200\r\n");
-  const fs::path shot = here / "pictures/Zelbrock/zelbrock-0001.png";
+  const fs::path shot = here / "pictures/Zelbrock/zelbrock-0002.png";
   EXPECT_TRUE(fs::is_regular_file(shot));
+  EXPECT_FALSE(fs::exists(here / "elsewhere.png"));
   EXPECT_NE(err.find("zelbrock: screenshot " + shot.string() + "\n"), std::string::npos) << err;
   EXPECT_TRUE(fs::is_empty(here / "run"));
 }
