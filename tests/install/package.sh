@@ -16,6 +16,7 @@ work=$2
 game_dir=$3
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/scripts/packages.sh"
+unset ZELBROCK_DATA_DIR
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...
