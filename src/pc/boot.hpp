@@ -1,4 +1,4 @@
-// Entry points of the two fronts: each powers on the virtual PC, runs the
+// Entry points of the fronts: each powers on the virtual PC, runs the
 // program on it and returns the process's exit status. The executables'
 // main() functions call one of these with the program's entry and what the
 // front needs to know about the program.
@@ -34,5 +34,12 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
 // directory. Exit status 1 when the data files are nowhere to be found
 // (said on stderr and in a message box before any window opens).
 int run_window(int argc, char** argv, Program program, const ProgramInfo& info = {});
+
+// The page's program, zelbrock.html (Emscripten): with no SCRIPT, runs
+// `program` on the page's canvas, HSCR.DAT kept in the browser's storage
+// (browser.cpp); with a SCRIPT, runs it as zelbrock-headless does, handing
+// each snapshot to the page (browser_script.cpp). The options are those of
+// zelbrock-headless.
+int run_browser(int argc, char** argv, Program program);
 
 }  // namespace pc

@@ -1,0 +1,97 @@
+// run_browser: the page's program, on the canvas or on a script.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "pc/boot.hpp"
+#include "pc/browser_front.hpp"
+#include "pc/browser_script.hpp"
+#include "pc/command_line.hpp"
+#include "pc/machine.hpp"
+
+// Brings HSCR.DAT back from the browser's storage into the save directory
+// (the page says once when it cannot store).
+EM_ASYNC_JS(void, zb_page_load_saves, (const char* directory), {
+  await Module.page.loadSaves(UTF8ToString(directory));
+});
+
+// The program has ended: the page says so and offers to start again.
+EM_JS(void, zb_page_ended, (int status), { Module.page.ended(status); });
+
+namespace pc {
+
+namespace {
+
+// Where the page's file system keeps the data files (embedded in the page)
+// and the saves (IndexedDB, through IDBFS).
+constexpr const char* kDataDirectory = "/data";
+constexpr const char* kSaveDirectory = "/save";
+
+// Seconds since 1970 on the player's local clock: DOS keeps local time.
+std::int64_t local_epoch_seconds() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::int64_t(now) + local.tm_gmtoff;
+}
+
+int run_on_canvas(PowerOnSettings settings, Program program) {
+  settings.directories = {kDataDirectory, kSaveDirectory};
+  zb_page_load_saves(kSaveDirectory);
+  int status = 0;
+  {
+    BrowserFront front;
+    power_on(front, settings);
+    front.start_clock();
+    try {
+      program();
+    } catch (const RunEnded& ended) {
+      status = ended.status;
+      if (status != 0) std::fprintf(stderr, "zelbrock: %s\n", ended.what());
+    }
+    std::fflush(stdout);
+  }
+  machine().front = nullptr;
+  zb_page_ended(status);
+  return status;
+}
+
+}  // namespace
+
+int run_browser(int argc, char** argv, Program program) {
+  PowerOnSettings settings;
+  bool display = true;
+  std::string script_path;
+  long long epoch = -1;
+  CommandLine command_line(
+      "zelbrock-page", "[OPTION]... [SCRIPT]",
+      "Plays Zelbrock on the page's canvas; with SCRIPT, runs that input script in\n"
+      "emulated time as zelbrock-headless does (docs/headless.md).");
+  command_line.flag("no-display", "with SCRIPT: setting the graphics mode fails, as with no VGA",
+                    [&] { display = false; });
+  command_line.flag("no-mouse", "run without a mouse driver",
+                    [&] { settings.mouse_present = false; });
+  command_line.option("time", "EPOCH",
+                      "the PC's clock at power-on, in seconds since 1970\n"
+                      "(default: the local time; with SCRIPT 770558400, June 1994)",
+                      whole_number(0, 2'147'483'647, epoch));
+  command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
+    script_path = path;
+    return std::nullopt;
+  }, false);
+  if (auto status = command_line.parse(argc, argv)) return *status;
+
+  if (!script_path.empty()) {
+    // The run's save directory is the page's current directory, which the
+    // page fills with the run's files (a table to start from) beforehand.
+    settings.directories = {kDataDirectory, "."};
+    if (epoch >= 0) settings.epoch_seconds = epoch;
+    return run_browser_script(script_path, settings, display, program);
+  }
+  settings.epoch_seconds = epoch >= 0 ? epoch : local_epoch_seconds();
+  return run_on_canvas(settings, program);
+}
+
+}  // namespace pc

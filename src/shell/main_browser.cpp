@@ -1,0 +1,6 @@
+// The page's program (zelbrock.html, built in web/): the game on the
+// browser front, or an input script run headless in the page.
+#include "pc/boot.hpp"
+#include "shell/program.hpp"
+
+int main(int argc, char** argv) { return pc::run_browser(argc, argv, zelbrock::main); }

@@ -1,0 +1,255 @@
+// The page around the program: it starts the game on the canvas, or runs an
+// input script headless (?script=TEXT, or Zelbrock.runScript from a test or
+// the console). Each run is an instance of the program (createZelbrock) with
+// a `page` object that its browser front calls (src/pc/browser_*.cpp): the
+// canvas, the queue of input events, the pause, the storage of HSCR.DAT.
+'use strict';
+
+(() => {
+  const canvas = document.getElementById('screen');
+  const notice = document.getElementById('notice');
+  const statusLine = document.getElementById('status');
+  const mouseButton = document.getElementById('mouse-play');
+  const fullscreenButton = document.getElementById('fullscreen');
+
+  // The events the front reads (browser_front.cpp), and the modifier bits.
+  const KEY_DOWN = 1, KEY_UP = 2, POINTER_AT = 3, POINTER_BY = 4, BUTTON = 5, CAPTURE = 6,
+        POINTER_LEFT = 7;
+  const NAMED_KEY = -1, NO_TEXT = -2;
+
+  function say(text) { statusLine.textContent = text; }
+
+  // KeyboardEvent.key for the front: the code point of one character, or
+  // whether the key has a name (ArrowLeft) or types nothing yet (a dead key).
+  function keyText(key) {
+    if ([...key].length === 1) return key.codePointAt(0);
+    return key === 'Dead' || key === 'Process' ? NO_TEXT : NAMED_KEY;
+  }
+
+  function modifierBits(e) {
+    const state = name => (e.getModifierState ? e.getModifierState(name) : false);
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+           (state('AltGraph') ? 8 : 0) | (e.metaKey ? 16 : 0) | (state('CapsLock') ? 32 : 0) |
+           (state('NumLock') ? 64 : 0);
+  }
+
+  // --- a scripted run ------------------------------------------------------------
+
+  // Runs `text` as zelbrock-headless runs a script; `args` are its options
+  // (--no-display, --no-mouse, --time EPOCH), `files` the run's directory
+  // beforehand ({'HSCR.DAT': Uint8Array}). Resolves with the exit status, the
+  // output, each snapshot (name and the 64000 bytes of video memory, in the
+  // order taken) and the files of the run's directory afterwards.
+  async function runScript(text, { args = [], files = {} } = {}) {
+    const result = { status: null, stdout: '', stderr: '', snaps: [], files: {} };
+    const out = [], err = [];
+    const page = { snapshot(name, bytes) { result.snaps.push({ name, bytes }); } };
+    const program = await createZelbrock({
+      page, print: line => out.push(line), printErr: line => err.push(line),
+    });
+    const FS = program.FS;
+    FS.mkdir('/run');
+    for (const [name, bytes] of Object.entries(files)) FS.writeFile(`/run/${name}`, bytes);
+    FS.writeFile('/script', text);
+    FS.chdir('/run');
+    result.status = program.callMain([...args, '/script']);
+    result.stdout = out.map(line => line + '\n').join('');
+    result.stderr = err.map(line => line + '\n').join('');
+    for (const name of FS.readdir('/run'))
+      if (name !== '.' && name !== '..') result.files[name] = FS.readFile(`/run/${name}`);
+    return result;
+  }
+
+  // --- the game on the canvas ----------------------------------------------------
+
+  async function playOnCanvas(args) {
+    const context = canvas.getContext('2d', { alpha: false });
+    const image = context ? context.createImageData(320, 200) : null;
+    let keys = new Map();  // KeyboardEvent.code -> { index, takes, takesWithAlt }
+    let running = true, storageOk = true, mousePlay = false, lastButtons = 0;
+
+    const page = {
+      events: [],
+      paused: false,
+      wake: null,  // set while the program sleeps: wakes it early
+      onFrame: null,  // a test's hook, called after each frame drawn
+      openCanvas() { return image !== null; },
+      closeCanvas() {
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, 320, 200);
+      },
+      present(rgba) {
+        image.data.set(rgba);
+        context.putImageData(image, 0, 0);
+        if (page.onFrame) page.onFrame(performance.now());
+      },
+      hidePointer(hidden) { canvas.classList.toggle('driver-pointer', hidden); },
+      async loadSaves(directory) {
+        FS.mkdir(directory);
+        try {
+          FS.mount(FS.filesystems.IDBFS, {}, directory);
+        } catch (e) {
+          cannotStore();
+          return;
+        }
+        await sync(true);
+      },
+      async storeSaves() {
+        if (storageOk) await sync(false);
+      },
+      ended() {
+        running = false;
+        document.exitPointerLock?.();
+        showNotice('Zelbrock has ended. Click to play again.', () => location.reload());
+      },
+    };
+    window.zelbrockPage = page;
+
+    function sync(populate) {
+      return new Promise(resolve => {
+        try {
+          FS.syncfs(populate, error => {
+            if (error) cannotStore();
+            resolve();
+          });
+        } catch (e) {
+          cannotStore();
+          resolve();
+        }
+      });
+    }
+    function cannotStore() {
+      if (!storageOk) return;
+      storageOk = false;
+      say('This browser does not let the page keep the high scores: they last until the page is closed.');
+    }
+
+    function queue(event) {
+      if (!running || page.paused) return;
+      page.events.push(event);
+      if (page.wake) page.wake();
+    }
+
+    // The pause: the PC stops while the tab is hidden or the canvas has
+    // lost the focus, and says so over the canvas.
+    function updatePause() {
+      if (!running) return;
+      const away = document.hidden || document.activeElement !== canvas || !document.hasFocus();
+      if (away === page.paused) return;
+      page.paused = away;
+      if (away) showNotice('Paused. Click to play.', () => canvas.focus());
+      else hideNotice();
+      if (page.wake) page.wake();
+    }
+    function showNotice(text, onClick) {
+      notice.textContent = text;
+      notice.onclick = onClick;
+      notice.hidden = false;
+    }
+    function hideNotice() { notice.hidden = true; }
+
+    canvas.addEventListener('keydown', e => {
+      const key = keys.get(e.code);
+      if (!key) return;
+      const ctrlOrMeta = (e.ctrlKey && !e.getModifierState('AltGraph')) || e.metaKey;
+      const alt = e.altKey && !e.getModifierState('AltGraph');
+      if (!ctrlOrMeta && (alt ? key.takesWithAlt : key.takes)) e.preventDefault();
+      if (e.repeat) return;  // the PC's keyboard repeats a held key itself
+      queue([KEY_DOWN, key.index, keyText(e.key), modifierBits(e)]);
+    });
+    canvas.addEventListener('keyup', e => {
+      const key = keys.get(e.code);
+      if (key) queue([KEY_UP, key.index]);
+    });
+
+    // The pointer in the canvas's device pixels; the canvas is the 4:3 view.
+    function viewSize() {
+      const r = canvas.getBoundingClientRect(), scale = window.devicePixelRatio || 1;
+      return [r, Math.round(r.width * scale), Math.round(r.height * scale), scale];
+    }
+    function pointerAt(e) {
+      const [r, w, h, scale] = viewSize();
+      queue([POINTER_AT, Math.floor((e.clientX - r.left) * scale),
+             Math.floor((e.clientY - r.top) * scale), w, h]);
+    }
+    function buttons(e) {
+      const now = e.buttons & 7;  // left 1, right 2, middle 4: the driver's bits too
+      for (const bit of [1, 2, 4])
+        if ((now ^ lastButtons) & bit) queue([BUTTON, bit, now & bit ? 1 : 0]);
+      lastButtons = now;
+    }
+    const locked = () => document.pointerLockElement === canvas;
+    canvas.addEventListener('pointermove', e => {
+      if (locked()) {
+        const [, w, h, scale] = viewSize();
+        queue([POINTER_BY, Math.round(e.movementX * scale), Math.round(e.movementY * scale), w, h]);
+      } else {
+        pointerAt(e);
+      }
+      buttons(e);
+    });
+    canvas.addEventListener('pointerdown', e => {
+      canvas.focus();
+      if (mousePlay && !locked()) canvas.requestPointerLock();
+      if (!locked()) {
+        canvas.setPointerCapture(e.pointerId);
+        pointerAt(e);
+      }
+      buttons(e);
+    });
+    canvas.addEventListener('pointerup', buttons);
+    canvas.addEventListener('pointerleave', () => { if (!locked()) queue([POINTER_LEFT]); });
+    canvas.addEventListener('contextmenu', e => e.preventDefault());  // the right button turns
+    document.addEventListener('pointerlockchange', () => queue([CAPTURE]));
+
+    mouseButton.addEventListener('click', () => {
+      mousePlay = !mousePlay;
+      mouseButton.setAttribute('aria-pressed', String(mousePlay));
+      if (!mousePlay) document.exitPointerLock?.();
+      say(mousePlay ? 'Click the game to capture the mouse; Esc lets it go.' : '');
+      canvas.focus();
+    });
+    fullscreenButton.addEventListener('click', () => {
+      const box = document.getElementById('screen-box');
+      if (document.fullscreenElement) document.exitFullscreen();
+      else box.requestFullscreen?.().catch(() => {});
+      canvas.focus();
+    });
+    for (const target of [window, document])
+      for (const type of ['focus', 'blur', 'visibilitychange'])
+        target.addEventListener(type, updatePause);
+    canvas.addEventListener('focus', updatePause);
+    canvas.addEventListener('blur', updatePause);
+
+    const program = await createZelbrock({
+      page,
+      print: line => say(line),
+      printErr: line => console.warn(line),
+    });
+    const FS = program.FS;
+    program.UTF8ToString(program._zb_browser_key_table()).trim().split('\n')
+      .forEach((line, index) => {
+        const [code, takes, takesWithAlt] = line.split(' ');
+        keys.set(code, { index, takes: takes === '1', takesWithAlt: takesWithAlt === '1' });
+      });
+    canvas.focus();
+    updatePause();
+    program.callMain(args);
+  }
+
+  // --- the page ----------------------------------------------------------------
+
+  window.Zelbrock = { runScript };
+
+  const query = new URLSearchParams(location.search);
+  const args = (query.get('args') || '').split(' ').filter(Boolean);
+  if (query.has('script')) {
+    runScript(query.get('script'), { args }).then(result => {
+      window.zelbrockScriptResult = result;
+      say(`script: exit status ${result.status}, ${result.snaps.length} snapshots` +
+          (result.snaps.length ? ` (${result.snaps.map(s => s.name).join(', ')})` : ''));
+    });
+  } else if (!query.has('scripted')) {
+    playOnCanvas(args);
+  }
+})();
