@@ -24,3 +24,8 @@ BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev li
 # What making the Debian package needs besides: dpkg-shlibdeps and
 # dpkg-buildflags (dpkg-dev), and file, with which CPack finds the executables.
 PACKAGE_PACKAGES=(dpkg-dev file)
+
+# What building the page and testing it in a browser needs, besides the above:
+# Debian's emscripten (its Node wants Debian's Node modules, NODE_PATH), and
+# chromium for the browser tests, which npm fills with playwright-core.
+WEB_PACKAGES=(emscripten nodejs chromium)

@@ -120,18 +120,20 @@ std::uint64_t BrowserFront::sync(std::uint64_t now_ns) {
   } else if (step.jump_to) {
     clock.jump_to(*step.jump_to);
   }
-  return clock.now_ns() + kSyncStepNs;
+  bool quiet = real_now() - last_activity_ns_ >= kQuietAfterNs;
+  return clock.now_ns() + (quiet ? kQuietSyncStepNs : kSyncStepNs);
 }
 
 void BrowserFront::sleep_until(std::uint64_t real_deadline) {
-  // Input wakes the sleep early; it is taken up at once and the sleep goes
-  // on, so that the program sees it no later than on a PC.
+  // Input ends the sleep: the program takes it up at once, running a little
+  // further ahead of real time, which the next sleep gives back.
   for (;;) {
     std::uint64_t real = real_now();
     if (real + kMinSleepNs > real_deadline) return;
     wait_for_event(real_deadline);
-    pump();
+    bool input = pump();
     maybe_present(real_now());
+    if (input) return;
   }
 }
 
@@ -169,6 +171,7 @@ void BrowserFront::pause_while_away() {
   zb_page_wait_until_back();
   // The clock stood still meanwhile: real time goes on from here.
   pacer_.start(machine().clock.now_ns(), real_now());
+  last_activity_ns_ = real_now();
   force_present_ = true;
 }
 
@@ -176,10 +179,12 @@ void BrowserFront::saved_files_changed() { zb_page_store_saves(); }
 
 // --- events --------------------------------------------------------------------
 
-void BrowserFront::pump() {
+bool BrowserFront::pump() {
   if (zb_page_paused()) pause_while_away();
+  bool input = false;
   int e[4];
   while (int type = zb_page_next_event(e)) {
+    input = true;
     switch (type) {
       case kKeyDown: on_key_down(e[0], e[1], e[2]); break;
       case kKeyUp: on_key_up(e[0]); break;
@@ -192,6 +197,8 @@ void BrowserFront::pump() {
     }
     if (zb_page_paused()) pause_while_away();
   }
+  if (input) last_activity_ns_ = real_now();
+  return input;
 }
 
 void BrowserFront::on_key_down(int key, int text, int modifiers) {
@@ -304,6 +311,7 @@ void BrowserFront::present(const CursorState& cursor) {
     zb_page_hide_pointer(cursor.visible);  // one arrow, not two
   zb_page_present(image_.data(), int(image_.size() * sizeof(std::uint32_t)));
 
+  last_activity_ns_ = real_now();
   std::memcpy(last_frame_.data(), video_memory, kScreenBytes);
   last_dac_generation_ = vga.dac_generation();
   last_cursor_ = cursor;

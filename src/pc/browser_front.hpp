@@ -29,10 +29,13 @@ namespace pc {
 
 class BrowserFront : public Front {
  public:
-  // sync is asked for again after this much emulated time. Browsers wake a
-  // sleeping page no sooner than about 4 ms after it asks, so shorter steps
-  // would only add wake-ups; a key still reaches the program within one.
-  static constexpr std::uint64_t kSyncStepNs = 4'000'000;
+  // sync is asked for again after this much emulated time, and presents
+  // what changed; input does not wait for it, it ends a sleep at once. When
+  // neither the screen nor the input has changed for kQuietAfterNs (a menu
+  // waiting for the player), the steps are longer: the tab wakes less often.
+  static constexpr std::uint64_t kSyncStepNs = 16'000'000;
+  static constexpr std::uint64_t kQuietSyncStepNs = 100'000'000;
+  static constexpr std::uint64_t kQuietAfterNs = 1'000'000'000;
   // Sleeps shorter than this are not worth a trip through the browser.
   static constexpr std::uint64_t kMinSleepNs = 1'000'000;
   // The canvas is drawn at most this often (a display's usual rate).
@@ -61,8 +64,8 @@ class BrowserFront : public Front {
 
   static std::uint64_t real_now();
 
-  // Events and the pause.
-  void pump();
+  // Events and the pause. pump is true when input arrived.
+  bool pump();
   void wait_for_event(std::uint64_t real_deadline);
   void sleep_until(std::uint64_t real_deadline);
   void pause_while_away();
@@ -103,6 +106,7 @@ class BrowserFront : public Front {
   std::uint16_t buttons_ = 0;
 
   Pacer pacer_;
+  std::uint64_t last_activity_ns_ = 0;  // real time of the last input or change on screen
   std::uint64_t idle_clock_ns_ = ~std::uint64_t(0);  // the clock when a key wait ended
 };
 

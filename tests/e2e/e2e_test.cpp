@@ -88,17 +88,25 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // Runs zelbrock-headless in `dir` on `script`; its script and output go
-  // beside the directory, not into it.
+  // beside the directory, not into it. So do its options, the files the
+  // directory held besides the data files (DIR.before/) and the exit status:
+  // the page's exactness test (tests/web) runs every run again in the page.
   GameRun run(const fs::path& dir, const std::string& script, const std::string& options = "") {
     const fs::path script_file = dir.string() + ".script";
     const fs::path out_file = dir.string() + ".out", err_file = dir.string() + ".err";
     write_bytes(script_file, script);
+    write_bytes(dir.string() + ".options", options);
+    const fs::path before = dir.string() + ".before";
+    fs::create_directories(before);
+    for (const auto& e : fs::directory_iterator(dir))
+      if (!is_data_file(e.path())) fs::copy_file(e.path(), before / e.path().filename());
     const std::string command = "cd '" + dir.string() + "' && '" ZELBROCK_HEADLESS_EXE "' " +
                                 options + " '" + script_file.string() + "' >'" +
                                 out_file.string() + "' 2>'" + err_file.string() + "'";
     GameRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    write_bytes(dir.string() + ".status", std::to_string(r.status));
     r.out = read_bytes(out_file);
     r.err = read_bytes(err_file);
     r.dir = dir;

@@ -1,0 +1,158 @@
+// What the page's tests share: Debian's chromium through playwright-core,
+// the page, native runs of zelbrock-headless to compare with, the screen
+// through the default colour table, and a small sequential test runner.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const env = name => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (the tests are run by ctest)`);
+  return value;
+};
+
+const pagePath = () => env('ZELBROCK_PAGE');
+const pageUrl = (query = '') => 'file://' + pagePath() + query;
+
+function launch() {
+  return chromium.launch({
+    executablePath: process.env.ZELBROCK_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+  });
+}
+
+// --- the screen ----------------------------------------------------------------
+
+// The VGA's default table, as mode 19 loads it, in 8-bit RGB.
+function defaultColours() {
+  const file = path.join(env('ZELBROCK_SOURCE_DIR'), 'src/pc/vga_default_palette.txt');
+  const rows = fs.readFileSync(file, 'utf8').split('\n').filter(line => /^[0-9]/.test(line));
+  assert.equal(rows.length, 256);
+  return rows.map(row => row.split(/\s+/).slice(0, 3).map(v => Math.floor((+v * 255 + 31) / 63)));
+}
+
+// 64000 colour numbers to the RGBA bytes the canvas holds.
+function rgbaOf(raw, colours = defaultColours()) {
+  const out = Buffer.alloc(raw.length * 4);
+  for (let i = 0; i < raw.length; ++i) {
+    const [r, g, b] = colours[raw[i]];
+    out[4 * i] = r; out[4 * i + 1] = g; out[4 * i + 2] = b; out[4 * i + 3] = 255;
+  }
+  return out;
+}
+
+// The canvas as it stands: its 320 x 200 RGBA bytes.
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// Waits until the canvas shows `rgba` exactly; false after `ms`.
+async function waitForScreen(page, rgba, ms = 10000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if ((await canvasPixels(page)).equals(rgba)) return true;
+    await page.waitForTimeout(50);
+  }
+  return false;
+}
+
+// Writes 320 x 200 RGBA bytes as a PNG file: what a failing test saw.
+function writePng(file, rgba, width = 320, height = 200) {
+  const zlib = require('node:zlib');
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = bytes => {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length);
+    head.write(type, 4, 'latin1');
+    const tail = Buffer.alloc(4);
+    tail.writeUInt32BE(crc(Buffer.concat([head.subarray(4), data])));
+    return Buffer.concat([head, data, tail]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);  // 8 bits, RGBA
+  const rows = [];
+  for (let y = 0; y < height; ++y)
+    rows.push(Buffer.from([0]), rgba.subarray(y * width * 4, (y + 1) * width * 4));
+  fs.writeFileSync(file, Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))), chunk('IEND', Buffer.alloc(0))]));
+}
+
+// --- native runs ---------------------------------------------------------------
+
+// Runs zelbrock-headless on `script` in a fresh directory holding the data
+// files and `files`; returns the exit status, the output and the snapshots
+// by name (their 64000 bytes).
+function runNative(script, { files = {}, args = [] } = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelbrock-native-'));
+  try {
+    const data = env('ZELBROCK_GAME_DIR');
+    for (const name of fs.readdirSync(data))
+      if (/\.(blf|pic)$/i.test(name)) fs.copyFileSync(path.join(data, name), path.join(dir, name));
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    const run = spawnSync(env('ZELBROCK_HEADLESS'), [...args, '-'], { cwd: dir, input: script });
+    const snaps = {};
+    for (const name of fs.readdirSync(dir))
+      if (name.endsWith('.raw')) snaps[name.slice(0, -4)] = fs.readFileSync(path.join(dir, name));
+    return { status: run.status, stdout: run.stdout.toString(), stderr: run.stderr.toString(), snaps };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// --- running the tests ---------------------------------------------------------
+
+const cases = [];
+const test = (name, fn) => cases.push({ name, fn });
+
+// Runs the cases in order, each on `context` (made once by `setUp`);
+// reports each and exits 1 when one failed.
+async function run(setUp, tearDown) {
+  let failed = 0;
+  const context = await setUp();
+  try {
+    for (const { name, fn } of cases) {
+      const start = Date.now();
+      try {
+        await fn(context);
+        console.log(`ok   ${name} (${Date.now() - start} ms)`);
+      } catch (error) {
+        ++failed;
+        console.log(`FAIL ${name}\n${error.stack || error}`);
+      }
+    }
+  } finally {
+    await tearDown(context);
+  }
+  console.log(failed ? `${failed} of ${cases.length} failed` : `all ${cases.length} passed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+module.exports = {
+  assert, env, pagePath, pageUrl, launch, defaultColours, rgbaOf, canvasPixels, waitForScreen,
+  writePng, runNative, test, run,
+};
