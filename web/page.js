@@ -190,9 +190,13 @@
     });
     canvas.addEventListener('pointerdown', e => {
       canvas.focus();
-      if (mousePlay && !locked()) canvas.requestPointerLock();
+      if (mousePlay && !locked()) {
+        canvas.requestPointerLock();  // this click only captures the mouse
+        return;
+      }
       if (!locked()) {
-        canvas.setPointerCapture(e.pointerId);
+        // A release outside the canvas still reaches the game.
+        try { canvas.setPointerCapture(e.pointerId); } catch (error) { /* not a live pointer */ }
         pointerAt(e);
       }
       buttons(e);

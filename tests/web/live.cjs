@@ -206,6 +206,22 @@ test('"Play It" starts a game and the arrows move the piece', async ({ page }) =
   assert.equal(leftmost(filledCells(await canvasPixels(page))), start - 1);
 });
 
+test('with "Mouse play" a click captures the mouse, and its motion moves the piece', async ({ page }) => {
+  const start = leftmost(filledCells(await canvasPixels(page)));
+  await page.click('#mouse-play');
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForTimeout(200);
+  assert.equal(await page.evaluate(() => document.pointerLockElement?.id), 'screen');
+  for (let i = 1; i <= 12; ++i) await page.mouse.move(box.x + box.width / 2 - 8 * i, box.y + 100);
+  await page.waitForTimeout(300);
+  assert.ok(leftmost(filledCells(await canvasPixels(page))) < start, 'the piece did not move left');
+  // The browser lets the mouse go on Esc; then the button ends mouse play.
+  await page.evaluate(() => document.exitPointerLock());
+  await page.click('#mouse-play');
+  assert.equal(await page.getAttribute('#mouse-play', 'aria-pressed'), 'false');
+});
+
 test('the game stops while the canvas has lost the focus', async ({ page }) => {
   await page.focus('#fullscreen');
   await page.waitForTimeout(100);
@@ -258,6 +274,31 @@ test('after a reload "High Scores" still shows the name (chosen with the mouse)'
   await page.waitForTimeout(1000);
   assert.ok(showsTheName(await pageSteady(page), fromMenu, fromMenuUnnamed),
             'the high-score screen does not show the name after the reload');
+});
+
+test('a browser that cannot store says so once, and the game goes on', async ({ page }) => {
+  const context = await page.context().browser().newContext({ viewport: { width: 800, height: 600 } });
+  try {
+    await context.addInitScript(() => Object.defineProperty(window, 'indexedDB', {
+      get() { throw new DOMException('storage is off', 'SecurityError'); },
+    }));
+    const other = await context.newPage();
+    await other.goto(pageUrl());
+    assert.ok(await waitForScreen(other, menu), 'no menu');
+    const message = await other.textContent('#status');
+    assert.match(message, /does not let the page keep the high scores/);
+    await other.keyboard.press('Enter');
+    await other.waitForTimeout(1500);
+    await other.keyboard.press('Escape');
+    await other.waitForTimeout(1000);
+    await other.keyboard.press('Enter');  // the table takes the game, unnamed
+    await other.waitForTimeout(1000);
+    await other.keyboard.press('Space');
+    assert.ok(await waitForScreen(other, menu), 'not back in the menu');
+    assert.equal(await other.textContent('#status'), message);
+  } finally {
+    await context.close();
+  }
 });
 
 run(async () => {

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The page's figures: its size (bytes, and gzipped as a server sends it),
+# its start time to the first menu frame and the CPU share of Debian's
+# chromium (headless) while the menu shows and while a game plays.
+#
+#   bench/web_page.sh [SECONDS] [LOADS]
+#
+# SECONDS each CPU measure lasts (default 10), LOADS how often the start is
+# timed (default 7). Needs the page (scripts/web --no-serve) and the native
+# build (build/: zelbrock-headless draws the menu to compare with).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+page=${ZELBROCK_PAGE:-$top/build-web/zelbrock.html}
+[ -f "$page" ] || { echo "web_page: no page at $page: run scripts/web --no-serve" >&2; exit 2; }
+export ZELBROCK_PAGE=$page ZELBROCK_SOURCE_DIR=$top ZELBROCK_GAME_DIR=$top/build/game
+export ZELBROCK_HEADLESS=$top/build/game/zelbrock-headless
+export ZELBROCK_NPM_PREFIX=${ZELBROCK_NPM_PREFIX:-$top/build/tests/web/npm}
+"$top/tests/web/run.sh" --install > /dev/null
+
+echo "page: $(stat -c %s "$page") bytes, $(gzip -9 -c "$page" | wc -c) gzipped (gzip -9)"
+NODE_PATH=$ZELBROCK_NPM_PREFIX/node_modules node "$top/bench/web_page.cjs" "${1:-10}" "${2:-7}"
