@@ -227,8 +227,9 @@
 
     const program = await createZelbrock({
       page,
-      print: line => say(line),
-      printErr: line => console.warn(line),
+      // The program's own message (no graphics mode) and a bad address's.
+      print: line => { if (line) say(line); },
+      printErr: line => { console.warn(line); if (/^zelbrock/.test(line)) say(line); },
     });
     const FS = program.FS;
     program.UTF8ToString(program._zb_browser_key_table()).trim().split('\n')

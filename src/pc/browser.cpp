@@ -17,8 +17,11 @@ EM_ASYNC_JS(void, zb_page_load_saves, (const char* directory), {
   await Module.page.loadSaves(UTF8ToString(directory));
 });
 
-// The program has ended: the page says so and offers to start again.
-EM_JS(void, zb_page_ended, (int status), { Module.page.ended(status); });
+// The program has ended (or never started, for a bad address): the page
+// says so and offers to start again. A scripted run's page has no say.
+EM_JS(void, zb_page_ended, (int status), {
+  if (Module.page.ended) Module.page.ended(status);
+});
 
 namespace pc {
 
@@ -81,7 +84,10 @@ int run_browser(int argc, char** argv, Program program) {
     script_path = path;
     return std::nullopt;
   }, false);
-  if (auto status = command_line.parse(argc, argv)) return *status;
+  if (auto status = command_line.parse(argc, argv)) {
+    zb_page_ended(*status);
+    return *status;
+  }
 
   if (!script_path.empty()) {
     // The run's save directory is the page's current directory, which the

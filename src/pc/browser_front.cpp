@@ -190,7 +190,14 @@ bool BrowserFront::pump() {
       case kKeyUp: on_key_up(e[0]); break;
       case kPointerAt: on_pointer_at(e[0], e[1], e[2], e[3]); break;
       case kPointerBy: on_pointer_by(e[0], e[1], e[2], e[3]); break;
-      case kButton: on_button(e[0], e[1] != 0); break;
+      case kButton:
+        // A press and its release reach the program at least one sync
+        // apart, so that a quick click is seen: the rest waits its turn.
+        if (on_button(e[0], e[1] != 0)) {
+          last_activity_ns_ = real_now();
+          return true;
+        }
+        break;
       case kCapture: mickeys_.reset(); [[fallthrough]];
       case kPointerLeft: last_pointer_.reset(); break;
       default: break;
@@ -270,12 +277,14 @@ void BrowserFront::on_pointer_by(int dx, int dy, int width, int height) {
   if (m.dx || m.dy) machine().mouse.move(m.dx, m.dy);
 }
 
-void BrowserFront::on_button(int bit, bool down) {
-  if (bit != 1 && bit != 2 && bit != 4) return;
+bool BrowserFront::on_button(int bit, bool down) {
+  if (bit != 1 && bit != 2 && bit != 4) return false;
   unchecked_ = true;
+  std::uint16_t before = buttons_;
   if (down) buttons_ |= bit;
   else buttons_ &= ~bit;
   machine().mouse.set_buttons(buttons_);
+  return buttons_ != before;
 }
 
 // --- presenting ----------------------------------------------------------------

@@ -73,7 +73,7 @@ class BrowserFront : public Front {
   void on_key_up(int key);
   void on_pointer_at(int x, int y, int width, int height);
   void on_pointer_by(int dx, int dy, int width, int height);
-  void on_button(int bit, bool down);
+  bool on_button(int bit, bool down);  // true when the buttons changed
   void release_everything();
   void match_lock_keys(int modifiers);
 
