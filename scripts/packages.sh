@@ -25,7 +25,7 @@ BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev li
 # dpkg-buildflags (dpkg-dev), and file, with which CPack finds the executables.
 PACKAGE_PACKAGES=(dpkg-dev file)
 
-# What building the page and testing it in a browser needs, besides the above:
+# What building the page and testing it in a browser needs besides the build's:
 # Debian's emscripten (its Node wants Debian's Node modules, NODE_PATH), and
 # chromium for the browser tests, which npm fills with playwright-core.
 WEB_PACKAGES=(emscripten nodejs chromium)

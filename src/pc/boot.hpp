@@ -39,7 +39,9 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info =
 // `program` on the page's canvas, HSCR.DAT kept in the browser's storage
 // (browser.cpp); with a SCRIPT, runs it as zelbrock-headless does, handing
 // each snapshot to the page (browser_script.cpp). The options are those of
-// zelbrock-headless.
-int run_browser(int argc, char** argv, Program program);
+// zelbrock-headless but --data-dir and --save-dir: the data files are in the
+// page, the saves in the browser's storage or in the scripted run's own
+// directory.
+int run_browser(int argc, char** argv, Program program, const ProgramInfo& info = {});
 
 }  // namespace pc

@@ -42,6 +42,7 @@ std::int64_t local_epoch_seconds() {
 
 int run_on_canvas(PowerOnSettings settings, Program program) {
   settings.directories = {kDataDirectory, kSaveDirectory};
+  settings.program_name = "zelbrock";
   zb_page_load_saves(kSaveDirectory);
   int status = 0;
   {
@@ -63,8 +64,9 @@ int run_on_canvas(PowerOnSettings settings, Program program) {
 
 }  // namespace
 
-int run_browser(int argc, char** argv, Program program) {
+int run_browser(int argc, char** argv, Program program, const ProgramInfo& info) {
   PowerOnSettings settings;
+  settings.data_files = info.data_files;
   bool display = true;
   std::string script_path;
   long long epoch = -1;
@@ -80,6 +82,7 @@ int run_browser(int argc, char** argv, Program program) {
                       "the PC's clock at power-on, in seconds since 1970\n"
                       "(default: the local time; with SCRIPT 770558400, June 1994)",
                       whole_number(0, 2'147'483'647, epoch));
+  command_line.notes(info.controls);
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
     script_path = path;
     return std::nullopt;
@@ -93,6 +96,7 @@ int run_browser(int argc, char** argv, Program program) {
     // The run's save directory is the page's current directory, which the
     // page fills with the run's files (a table to start from) beforehand.
     settings.directories = {kDataDirectory, "."};
+    settings.program_name = "zelbrock-headless";
     if (epoch >= 0) settings.epoch_seconds = epoch;
     return run_browser_script(script_path, settings, display, program);
   }

@@ -2,5 +2,8 @@
 // browser front, or an input script run headless in the page.
 #include "pc/boot.hpp"
 #include "shell/program.hpp"
+#include "shell/program_info.hpp"
 
-int main(int argc, char** argv) { return pc::run_browser(argc, argv, zelbrock::main); }
+int main(int argc, char** argv) {
+  return pc::run_browser(argc, argv, zelbrock::main, zelbrock::program_info());
+}
