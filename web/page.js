@@ -65,7 +65,7 @@
   async function playOnCanvas(args) {
     const context = canvas.getContext('2d', { alpha: false });
     const image = context ? context.createImageData(320, 200) : null;
-    let keys = new Map();  // KeyboardEvent.code -> { index, takes, takesWithAlt }
+    const keys = new Map();  // KeyboardEvent.code -> { index, takes, takesWithAlt }
     let running = true, storageOk = true, mousePlay = false, lastButtons = 0;
 
     const page = {

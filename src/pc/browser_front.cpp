@@ -24,8 +24,10 @@ EM_JS(int, zb_page_next_event, (int* out), {
 
 EM_JS(int, zb_page_paused, (), { return Module.page.paused ? 1 : 0; });
 
-// Resolves at the next input event or pause change, or after `ms`.
+// Resolves at the next input event or pause change, or after `ms`; at once
+// when input is waiting already.
 EM_ASYNC_JS(void, zb_page_wait, (int ms), {
+  if (Module.page.events.length || Module.page.paused) return;
   await new Promise(resolve => {
     const timer = setTimeout(() => { Module.page.wake = null; resolve(); }, ms);
     Module.page.wake = () => { clearTimeout(timer); Module.page.wake = null; resolve(); };
