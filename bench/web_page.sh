@@ -12,6 +12,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 page=${ZELBROCK_PAGE:-$top/build-web/zelbrock.html}
 [ -f "$page" ] || { echo "web_page: no page at $page: run scripts/web --no-serve" >&2; exit 2; }
+. "$top/scripts/packages.sh"
+ensure_packages chromium nodejs
+ensure_npm
 export ZELBROCK_PAGE=$page ZELBROCK_SOURCE_DIR=$top ZELBROCK_GAME_DIR=$top/build/game
 export ZELBROCK_HEADLESS=$top/build/game/zelbrock-headless
 export ZELBROCK_NPM_PREFIX=${ZELBROCK_NPM_PREFIX:-$top/build/tests/web/npm}

@@ -29,3 +29,8 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # Debian's emscripten (its Node wants Debian's Node modules, NODE_PATH), and
 # chromium for the browser tests, which npm fills with playwright-core.
 WEB_PACKAGES=(emscripten nodejs chromium)
+# npm, for the browser tests: Debian's nodejs leaves it to a package of its
+# own, other builds of nodejs (NodeSource's) bring it and conflict with that.
+ensure_npm() {
+  command -v npm > /dev/null || ensure_packages npm
+}
