@@ -77,6 +77,28 @@ void HeadlessPolling(benchmark::State& state) {
 }
 BENCHMARK(HeadlessPolling)->Unit(benchmark::kMicrosecond);
 
+// The high-score screen's and the calibration's wait: counter() until the
+// tick changes, a tick at a time. Reports the host time of one read (each
+// is one emulated microsecond) and emulated seconds per real second.
+void TickRead(benchmark::State& state) {
+  fresh_pc();
+  std::uint64_t reads = 0, emulated = 0;
+  for (auto _ : state) {
+    std::uint64_t before = pc::machine().clock.now_ns();
+    const uint16_t count = zelbrock::counter();
+    std::uint64_t n = 1;
+    while (zelbrock::counter() == count) ++n;
+    reads += n;
+    emulated += pc::machine().clock.now_ns() - before;
+  }
+  state.counters["reads"] = benchmark::Counter(double(reads), benchmark::Counter::kAvgIterations);
+  state.counters["ns_per_read"] =
+      benchmark::Counter(double(reads), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["x_real_time"] =
+      benchmark::Counter(double(emulated) / 1e9, benchmark::Counter::kIsRate);
+}
+BENCHMARK(TickRead)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

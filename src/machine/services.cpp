@@ -37,8 +37,6 @@ int16_t mousey() { return int16_t(mouse_call(0x0003).dx); }
 
 void showmouse(int onoff) { mouse_call(onoff ? 0x0001 : 0x0002); }
 
-uint16_t counter() { return uint16_t(peek(0x0040, 0x006C)); }
-
 void initscrn(char mode) { pc::int10_set_mode(uint8_t(mode)); }
 
 unsigned char csmode() { return pc::int10_get_mode(); }
@@ -46,8 +44,6 @@ unsigned char csmode() { return pc::int10_get_mode(); }
 void randomize() { srand(unsigned(time(nullptr) & 0xFFFF)); }
 
 int16_t abs(int16_t value) { return value < 0 ? int16_t(-value) : value; }
-
-int16_t peek(uint16_t segment, uint16_t offset) { return int16_t(pc::peek(segment, offset)); }
 
 void set_keyboard_rate(unsigned char rate, unsigned char delay) {
   pc::int16_set_typematic(rate % 32, delay % 4);

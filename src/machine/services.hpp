@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "graphics/geoclass.hpp"
+#include "pc/bios.hpp"
 
 namespace zelbrock {
 
@@ -30,12 +31,14 @@ char buttonpressed();            // INT 33h/03h: bit 0 left, 1 right, 2 middle
 int16_t mousex();                // INT 33h/03h: pointer x in pixels (driver x / 2)
 int16_t mousey();                // INT 33h/03h: pointer y
 void showmouse(int onoff);       // INT 33h/01h when onoff != 0, else 02h
-uint16_t counter();              // low word of the BIOS tick count, 0040:006Ch
+uint16_t counter();              // low word of the BIOS tick count, 0040:006Ch (inline below)
 void initscrn(char mode);        // INT 10h/00h: set the video mode
 unsigned char csmode();          // INT 10h/0Fh: the current video mode
 void randomize();                // srand() with the low 16 bits of time()
 int16_t abs(int16_t value);
-int16_t peek(uint16_t segment, uint16_t offset);  // the 16-bit word there
+inline int16_t peek(uint16_t segment, uint16_t offset) {  // the 16-bit word there
+  return int16_t(pc::peek(segment, offset));
+}
 
 // --- library, never called by the game -------------------------------------------
 // Typematic: delay (mod 4) 250..1000 ms, rate (mod 32) 30..2 repeats a second.
@@ -54,5 +57,10 @@ void locate(char x, char y);     // INT 10h/02h: text cursor to column x, row y
 // Reprograms timer channel 0 so that the tick runs `rate` times a second
 // (at least 19).
 void set_count_rate(int16_t rate);
+
+// Inline, as the tick read under it: the calibration and the high-score
+// screen call it about once per emulated microsecond while they wait for a
+// tick, so that a call costs the host no more than a compare.
+inline uint16_t counter() { return uint16_t(peek(0x0040, 0x006C)); }
 
 }  // namespace zelbrock

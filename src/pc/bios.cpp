@@ -154,9 +154,8 @@ std::uint8_t memory_byte(std::uint32_t linear) {
 }
 }  // namespace
 
-std::uint16_t peek(std::uint16_t segment, std::uint16_t offset) {
+std::uint16_t peek_memory(std::uint32_t linear) {
   charge(cost::memory_read_ns);
-  std::uint32_t linear = (std::uint32_t(segment) << 4) + offset;
   return std::uint16_t(memory_byte(linear) | (memory_byte(linear + 1) << 8));
 }
 

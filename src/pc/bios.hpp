@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "pc/costs.hpp"
+#include "pc/machine.hpp"
+
 namespace pc {
 
 // --- video BIOS, INT 10h -----------------------------------------------------
@@ -40,7 +43,28 @@ void disable_interrupts();
 void enable_interrupts();
 // The 16-bit word at segment:offset (BIOS data area, video memory; other
 // memory reads as 0).
-std::uint16_t peek(std::uint16_t segment, std::uint16_t offset);
+inline std::uint16_t peek(std::uint16_t segment, std::uint16_t offset);
 std::uint8_t peekb(std::uint16_t segment, std::uint16_t offset);
+
+// --- inline: the tick count's low word -------------------------------------------
+// Programs poll it about once per emulated microsecond while they wait for a
+// tick (the calibration, the high-score screen's frames), so a read of it is
+// inlined into the caller: the cost charged, then the timer's kept tick.
+inline constexpr std::uint32_t kTickCountAddress = 0x400 + 0x6C;  // 0040:006Ch
+
+inline std::uint16_t read_tick_word() {
+  charge(cost::memory_read_ns);
+  Machine& pc = machine();
+  return std::uint16_t(pc.timer.ticks(pc.clock.now_ns()));
+}
+
+// peek of any other address.
+std::uint16_t peek_memory(std::uint32_t linear);
+
+inline std::uint16_t peek(std::uint16_t segment, std::uint16_t offset) {
+  const std::uint32_t linear = (std::uint32_t(segment) << 4) + offset;
+  if (linear == kTickCountAddress) return read_tick_word();
+  return peek_memory(linear);
+}
 
 }  // namespace pc

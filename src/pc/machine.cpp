@@ -7,16 +7,17 @@
 
 namespace pc {
 
-namespace {
+namespace detail {
 Machine the_machine;
+}
+using detail::the_machine;
 
+namespace {
 std::uint32_t ticks_at_time_of_day(std::int64_t epoch_seconds) {
   std::int64_t seconds_today = ((epoch_seconds % 86400) + 86400) % 86400;
   return std::uint32_t(seconds_today * kPitInputHz / 65536);
 }
 }  // namespace
-
-Machine& machine() { return the_machine; }
 
 void power_on(Front& front, const PowerOnSettings& settings) {
   Machine& m = the_machine;
@@ -45,10 +46,6 @@ void catch_up() {
   }
   if (auto repeat = m.keyboard.next_repeat_ns()) wake = std::min(wake, *repeat);
   m.clock.wake_at(std::max(wake, now + 1));
-}
-
-void charge(std::uint64_t ns) {
-  if (the_machine.clock.advance(ns)) catch_up();
 }
 
 }  // namespace pc

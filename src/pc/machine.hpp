@@ -44,16 +44,22 @@ struct Machine {
   FileMessages file_messages;
 };
 
-Machine& machine();
+namespace detail {
+extern Machine the_machine;
+}
+inline Machine& machine() { return detail::the_machine; }
 
 // Resets every device to its power-on state and attaches `front`.
 void power_on(Front& front, const PowerOnSettings& settings = {});
 
-// Charges `ns` of emulated time for a service, letting the machine catch up
-// (key repeats, the front's input, pacing, presenting) when it is due.
-void charge(std::uint64_t ns);
-
 // Lets the machine catch up with the clock now (after the front moved it).
 void catch_up();
+
+// Charges `ns` of emulated time for a service, letting the machine catch up
+// (key repeats, the front's input, pacing, presenting) when it is due.
+// Inline: every service call passes here, most of them without catching up.
+inline void charge(std::uint64_t ns) {
+  if (machine().clock.advance(ns)) catch_up();
+}
 
 }  // namespace pc

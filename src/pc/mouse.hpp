@@ -23,9 +23,12 @@ class MouseDriver {
   static constexpr int kVirtualWidth = 640;
   static constexpr int kVirtualHeight = 200;
 
+  // Eight bytes, so that it comes back in one register rather than through
+  // narrow stores read back wide (a stall in every status call).
   struct Status {
     std::uint16_t buttons;
     std::int16_t x, y;
+    std::int16_t unused = 0;
   };
   struct Motion {
     std::int16_t dx, dy;

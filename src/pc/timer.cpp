@@ -18,26 +18,28 @@ std::uint64_t Timer::total_ticks(std::uint64_t now_ns) const {
   return base_ticks_ + std::uint64_t(clocks / ((unsigned __int128)kNsPerSecond * divisor_));
 }
 
-std::uint32_t Timer::ticks(std::uint64_t now_ns) const {
-  return std::uint32_t(total_ticks(now_ns) % kTicksPerDay);
+std::uint64_t Timer::tick_begin_ns(std::uint64_t n) const {
+  // Smallest t with (t - base) * input / (1e9 * divisor) >= n.
+  unsigned __int128 num = (unsigned __int128)n * kNsPerSecond * divisor_;
+  return base_ns_ + std::uint64_t((num + kPitInputHz - 1) / kPitInputHz);
 }
 
-std::uint32_t Timer::midnights(std::uint64_t now_ns) const {
-  return std::uint32_t(total_ticks(now_ns) / kTicksPerDay);
-}
-
-std::uint64_t Timer::next_tick_ns(std::uint64_t now_ns) const {
-  std::uint64_t next = total_ticks(now_ns) + 1 - base_ticks_;
-  // Smallest t with (t - base) * input / (1e9 * divisor) >= next.
-  unsigned __int128 num = (unsigned __int128)next * kNsPerSecond * divisor_;
-  std::uint64_t elapsed = std::uint64_t((num + kPitInputHz - 1) / kPitInputHz);
-  return base_ns_ + elapsed;
+const Timer::Tick& Timer::find_tick(std::uint64_t now_ns) const {
+  const std::uint64_t total = total_ticks(now_ns);
+  const std::uint64_t since_base = total - base_ticks_;
+  tick_.begin_ns = tick_begin_ns(since_base);
+  tick_.end_ns = tick_begin_ns(since_base + 1);
+  tick_.total = total;
+  tick_.ticks_today = std::uint32_t(total % kTicksPerDay);
+  tick_.midnights = std::uint32_t(total / kTicksPerDay);
+  return tick_;
 }
 
 void Timer::set_divisor(std::uint32_t divisor, std::uint64_t now_ns) {
-  base_ticks_ = total_ticks(now_ns);
+  base_ticks_ = tick_at(now_ns).total;
   base_ns_ = now_ns;
   divisor_ = divisor == 0 ? 65536 : divisor;
+  tick_ = Tick{};
 }
 
 void Timer::write_port(std::uint16_t port, std::uint8_t value, std::uint64_t now_ns) {

@@ -67,6 +67,67 @@ TEST(Timer, TickWordWrapsAndTheCountRollsOverAtMidnight) {
   EXPECT_EQ(timer.midnights(next), 1u);
 }
 
+// The count straight from the base, as the timer's kept tick must agree
+// with for every read, in whatever order the times come.
+struct Reference {
+  std::uint64_t base_ns;
+  std::uint64_t base_ticks;  // since the power-on midnight
+  std::uint32_t divisor;
+  std::uint64_t total(std::uint64_t t) const {
+    return base_ticks + std::uint64_t((unsigned __int128)(t - base_ns) * pc::kPitInputHz /
+                                      ((unsigned __int128)kSecond * divisor));
+  }
+};
+
+void expect_agrees(const pc::Timer& timer, const Reference& ref, std::uint64_t t) {
+  const std::uint64_t total = ref.total(t);
+  ASSERT_EQ(timer.ticks(t), total % pc::kTicksPerDay) << "at " << t;
+  ASSERT_EQ(timer.midnights(t), total / pc::kTicksPerDay) << "at " << t;
+  const std::uint64_t next = timer.next_tick_ns(t);
+  ASSERT_GT(next, t);
+  ASSERT_EQ(ref.total(next - 1), total) << "at " << t;
+  ASSERT_EQ(ref.total(next), total + 1) << "at " << t;
+}
+
+TEST(Timer, KeptTickAgreesWithTheCountFromTheBase) {
+  // Reads a microsecond apart as the programs poll, at both sides of each
+  // boundary, jumps of many ticks, reads back in time; then a new divisor in
+  // the middle of a tick. Each from a count just before midnight.
+  for (std::uint32_t divisor : {65536u, 11931u, 1193u, 2u}) {
+    pc::Timer timer;
+    timer.reset(0, pc::kTicksPerDay - 3);
+    Reference ref{0, pc::kTicksPerDay - 3, 65536};
+    std::uint64_t t = 0, state = 12345;
+    auto next_random = [&state](std::uint64_t range) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      return (state >> 33) % range;
+    };
+    auto walk = [&](int reads) {
+      for (int n = 0; n < reads; ++n) {
+        switch (next_random(8)) {
+          case 0: t = timer.next_tick_ns(t); break;
+          case 1: t = timer.next_tick_ns(t) - 1; break;
+          case 2: t += next_random(20 * 54'925'494); break;
+          case 3: t -= std::min<std::uint64_t>(t - ref.base_ns, next_random(3 * 54'925'494)); break;
+          default: t += 1000; break;
+        }
+        expect_agrees(timer, ref, t);
+        if (testing::Test::HasFatalFailure()) return;
+      }
+    };
+    walk(3000);
+    // Channel 0, low byte then high byte: the new rate counts from now on.
+    t += 7'777;
+    const std::uint64_t at_change = ref.total(t);
+    timer.write_port(0x43, 0x34, t);
+    timer.write_port(0x40, std::uint8_t(divisor), t);
+    timer.write_port(0x40, std::uint8_t(divisor >> 8), t);
+    ref = Reference{t, at_change, divisor};
+    walk(3000);
+    ASSERT_FALSE(testing::Test::HasFatalFailure()) << "divisor " << divisor;
+  }
+}
+
 TEST(Timer, TickCountIsReadFromTheBiosDataArea) {
   // Power-on at noon: 12 h of ticks since midnight.
   zb_test::power_on_pc();
