@@ -75,11 +75,9 @@ void int21_write_char(std::uint8_t c) {
   std::fflush(stdout);
 }
 
-MouseRegisters int33(MouseRegisters in) {
-  charge(cost::mouse_call_ns);
+MouseRegisters int33_other(MouseRegisters in) {
   MouseDriver& mouse = m().mouse;
   MouseRegisters out = in;
-  if (!mouse.installed()) return out;  // no driver: the vector points at an IRET
   switch (in.ax) {
     case 0x00: {
       int buttons = mouse.reset();
@@ -89,22 +87,9 @@ MouseRegisters int33(MouseRegisters in) {
     }
     case 0x01: mouse.show(); break;
     case 0x02: mouse.hide(); break;
-    case 0x03: {
-      auto s = mouse.status();
-      out.bx = s.buttons;
-      out.cx = std::uint16_t(s.x);
-      out.dx = std::uint16_t(s.y);
-      break;
-    }
     case 0x04: mouse.set_position(std::int16_t(in.cx), std::int16_t(in.dx)); break;
     case 0x07: mouse.set_horizontal_limits(std::int16_t(in.cx), std::int16_t(in.dx)); break;
     case 0x08: mouse.set_vertical_limits(std::int16_t(in.cx), std::int16_t(in.dx)); break;
-    case 0x0B: {
-      auto motion = mouse.read_motion();
-      out.cx = std::uint16_t(motion.dx);
-      out.dx = std::uint16_t(motion.dy);
-      break;
-    }
     case 0x1F: out.ax = mouse.disable(); break;
     case 0x20: mouse.enable(); out.ax = 0x20; break;
     default: break;

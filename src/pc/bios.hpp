@@ -34,7 +34,8 @@ struct MouseRegisters {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
 };
 // Dispatches on AX as the driver does; returns the registers it leaves.
-MouseRegisters int33(MouseRegisters in);
+// Inline below for the two functions programs poll in their loops.
+inline MouseRegisters int33(MouseRegisters in);
 
 // --- ports and memory -----------------------------------------------------------
 void outportb(std::uint16_t port, std::uint8_t value);
@@ -65,6 +66,27 @@ inline std::uint16_t peek(std::uint16_t segment, std::uint16_t offset) {
   const std::uint32_t linear = (std::uint32_t(segment) << 4) + offset;
   if (linear == kTickCountAddress) return read_tick_word();
   return peek_memory(linear);
+}
+
+// --- inline: the mouse driver's status and motion counters -----------------------
+// The play loop calls the driver four times a pass and the dialogs' loops
+// about as often, so these two are answered in the caller; the rest of the
+// driver's functions go through int33_other.
+MouseRegisters int33_other(MouseRegisters in);
+
+inline MouseRegisters int33(MouseRegisters in) {
+  charge(cost::mouse_call_ns);
+  MouseDriver& mouse = machine().mouse;
+  if (!mouse.installed()) return in;  // no driver: the vector points at an IRET
+  if (in.ax == 0x03) {
+    const MouseDriver::Status s = mouse.status();
+    return {in.ax, s.buttons, std::uint16_t(s.x), std::uint16_t(s.y)};
+  }
+  if (in.ax == 0x0B) {
+    const MouseDriver::Motion motion = mouse.read_motion();
+    return {in.ax, in.bx, std::uint16_t(motion.dx), std::uint16_t(motion.dy)};
+  }
+  return int33_other(in);
 }
 
 }  // namespace pc

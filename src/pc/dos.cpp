@@ -22,11 +22,11 @@ Runtime runtime;
 void reset_runtime() { runtime = Runtime{}; }
 
 bool dos_kbhit() {
-  if (runtime.pending_scan >= 0) {
-    charge(cost::keyboard_call_ns);
-    return true;
-  }
-  return int16_key_available();
+  // The keyboard BIOS's test (INT 16h, AH=01h) unless an extended key's
+  // scan code is still to be read; either way one keyboard call. Direct, as
+  // the program's loops ask this once a pass.
+  charge(cost::keyboard_call_ns);
+  return runtime.pending_scan >= 0 || machine().keyboard.has_key();
 }
 
 int dos_getch() {

@@ -26,11 +26,6 @@ void MouseDriver::hide() {
   if (installed_) --cursor_counter_;
 }
 
-MouseDriver::Status MouseDriver::status() const {
-  if (!installed_) return {0, 0, 0};
-  return {buttons_, std::int16_t(x_), std::int16_t(y_)};
-}
-
 void MouseDriver::clamp_position() {
   x_ = std::clamp(x_, min_x_, max_x_);
   y_ = std::clamp(y_, min_y_, max_y_);

@@ -42,7 +42,10 @@ class MouseDriver {
   int reset();
   void show();                                     // 01h
   void hide();                                     // 02h
-  Status status() const;                           // 03h
+  Status status() const {                          // 03h
+    if (!installed_) return {0, 0, 0};
+    return {buttons_, std::int16_t(x_), std::int16_t(y_)};
+  }
   void set_position(int x, int y);                 // 04h
   void set_horizontal_limits(int min_x, int max_x);  // 07h
   void set_vertical_limits(int min_y, int max_y);    // 08h
