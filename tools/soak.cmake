@@ -2,7 +2,7 @@
 # (tools/soak/driver.hpp). The driver watches the game through link-time
 # wrappers, so whatever links zb_soak links with --wrap for the functions
 # it watches; the program itself is unchanged.
-add_library(zb_soak STATIC ${CMAKE_CURRENT_LIST_DIR}/soak/driver.cpp)
+add_library(zb_soak STATIC ${CMAKE_CURRENT_LIST_DIR}/soak/driver.cpp ${CMAKE_CURRENT_LIST_DIR}/soak/jobs.cpp)
 target_include_directories(zb_soak PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zb_soak PUBLIC zb_shell)
 foreach(watched

@@ -4,7 +4,7 @@
 // host time and the invariant checks made and failed; the exit status is 1
 // when any failed.
 //
-//   soak [--games N] [--seed S] [--per-run K] [--data DIR] [--work DIR]
+//   soak [--games N] [--seed S] [--per-run K] [--jobs J] [--data DIR] [--work DIR]
 //
 // N games (default 1000), K games per run of the program (default 10),
 // input from seed S (default 1); the data files from DIR (default the
@@ -14,6 +14,11 @@
 // it again; for a first look, the input each game that broke an invariant
 // got is written to the work directory as game-N.input (the scripts one
 // after the other, each marked with the emulated time it began).
+//
+// --jobs J shares the N games out among J processes, one per core
+// (tools/soak/jobs.hpp): each plays its share with a seed of its own in
+// WORK/job-NUMBER, and the report adds them up; a failure names the job and
+// the soak command that plays that job alone.
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,12 +27,14 @@
 #include <string>
 
 #include "soak/driver.hpp"
+#include "soak/jobs.hpp"
 
 namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: soak [--games N] [--seed S] [--per-run K] [--data DIR] [--work DIR]\n");
+               "usage: soak [--games N] [--seed S] [--per-run K] [--jobs J] [--data DIR] "
+               "[--work DIR]\n");
   return 2;
 }
 
@@ -35,6 +42,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   zb_soak::SoakOptions options;
+  int jobs = 1;
   const char* env_data = std::getenv("ZELBROCK_GAME_DIR");
   options.data_dir = env_data ? env_data : ZELBROCK_SOAK_GAME_DIR;
   options.work_dir = (std::filesystem::temp_directory_path() /
@@ -48,6 +56,7 @@ int main(int argc, char** argv) {
       if (arg == "--games") options.games = std::stoi(value);
       else if (arg == "--seed") options.seed = std::stoull(value);
       else if (arg == "--per-run") options.games_per_run = std::stoi(value);
+      else if (arg == "--jobs") jobs = std::stoi(value);
       else if (arg == "--data") options.data_dir = value;
       else if (arg == "--work") options.work_dir = value;
       else return usage();
@@ -55,21 +64,24 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (options.games < 1 || options.games_per_run < 1) return usage();
+  if (options.games < 1 || options.games_per_run < 1 || jobs < 1) return usage();
   options.failure_dir = options.work_dir;
 
-  const zb_soak::SoakResult r = zb_soak::run_soak(options);
+  const zb_soak::SoakResult r =
+      jobs == 1 ? zb_soak::run_soak(options) : zb_soak::run_soak_jobs(options, jobs);
+  jobs = int(zb_soak::share_out(options, jobs).size());
 
-  std::printf("soak: %d games in %d runs, seed %llu, in %.1f s: %.1f games per second\n", r.games,
-              r.runs, static_cast<unsigned long long>(options.seed), r.host_seconds,
+  std::printf("soak: %d games in %d runs, seed %llu, %d job%s, in %.1f s: %.1f games per second\n",
+              r.games, r.runs, static_cast<unsigned long long>(options.seed), jobs,
+              jobs == 1 ? "" : "s", r.host_seconds,
               r.host_seconds > 0 ? r.games / r.host_seconds : 0.0);
   std::printf("  styles 0..3: %d %d %d %d; ended by the stack %d, by Esc %d\n",
               r.games_by_style[0], r.games_by_style[1], r.games_by_style[2], r.games_by_style[3],
               r.ended_by_stack, r.ended_by_escape);
-  std::printf("  landings %llu, rows removed %llu, high-score entries %d, emulated %.1f h\n",
+  std::printf("  landings %llu, rows removed %llu, high-score entries %d, emulated %.1f h (%llu ns)\n",
               static_cast<unsigned long long>(r.landings),
               static_cast<unsigned long long>(r.line_clears), r.high_score_entries,
-              double(r.emulated_ns) / 3.6e12);
+              double(r.emulated_ns) / 3.6e12, static_cast<unsigned long long>(r.emulated_ns));
   std::printf("  invariant checks %llu, violations %llu\n",
               static_cast<unsigned long long>(r.checks),
               static_cast<unsigned long long>(r.violations));
