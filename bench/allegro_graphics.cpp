@@ -77,10 +77,27 @@ void blit(int sprite, int x, int y) {
 
 void draw_sprite(int sprite, int x, int y) { ::draw_sprite(screen_bitmap, sprites[sprite], x, y); }
 
-void blit_tiles(int sprite) {
+void blit_tiles(int sprite, int x1, int y1, int x2, int y2) {
   BITMAP* s = sprites[sprite];
-  for (int y = 0; y < 200; y += s->h)
-    for (int x = 0; x < 320; x += s->w) ::blit(s, screen_bitmap, 0, 0, x, y, s->w, s->h);
+  set_clip_rect(screen_bitmap, x1, y1, x2, y2);
+  for (int y = y1 / s->h * s->h; y <= y2; y += s->h)
+    for (int x = x1 / s->w * s->w; x <= x2; x += s->w)
+      ::blit(s, screen_bitmap, 0, 0, x, y, s->w, s->h);
+  set_clip_rect(screen_bitmap, 0, 0, 319, 199);
+}
+
+int make_bitmap(int w, int h) {
+  sprites.push_back(create_bitmap_ex(8, w, h));
+  return int(sprites.size()) - 1;
+}
+
+void blit_from_screen(int bitmap, int x, int y) {
+  BITMAP* b = sprites[bitmap];
+  ::blit(screen_bitmap, b, x, y, 0, 0, b->w, b->h);
+}
+
+void text(const char* text, int x, int y, int colour, bool opaque) {
+  textout_ex(screen_bitmap, font, text, x, y, colour, opaque ? 0 : -1);
 }
 
 void rotate_sprite(int sprite, int x, int y, double radians) {

@@ -29,8 +29,16 @@ void triangle_add(int x1, int y1, int x2, int y2, int x3, int y3, int colour);
 int make_sprite(const unsigned char* block);
 void blit(int sprite, int x, int y);         // copy, colour 0 included
 void draw_sprite(int sprite, int x, int y);  // colour 0 transparent
-// Tiles the sprite over the whole bitmap with blits from (0, 0).
-void blit_tiles(int sprite);
+// Tiles the sprite over the rectangle (x1, y1)-(x2, y2) of the bitmap, the
+// tiles laid from (0, 0) and clipped to the rectangle.
+void blit_tiles(int sprite, int x1, int y1, int x2, int y2);
+// A bitmap of w x h for blit_from_screen.
+int make_bitmap(int w, int h);
+// Copies the bitmap's size from the screen at (x, y) into it.
+void blit_from_screen(int bitmap, int x, int y);
+// textout_ex with Allegro's own 8 x 8 font; opaque: the cells' background
+// in colour 0, else left alone.
+void text(const char* text, int x, int y, int colour, bool opaque);
 // rotate_sprite: top-left at (x, y), turned by `radians` about its centre.
 void rotate_sprite(int sprite, int x, int y, double radians);
 

@@ -1,83 +1,105 @@
 #!/usr/bin/env bash
 # Builds and runs the graphics benchmark, then prints each operation beside
-# the physical limit of the same run (memset or memcpy of the 64000-byte
-# screen) and beside Allegro 4's counterpart, with the ratios and the targets.
+# its limit of the same size from the same run (the memset or memcpy of the
+# bytes it writes) and beside Allegro 4's counterpart, with the ratios and
+# the targets. The cases run interleaved in random order, REPS times each
+# (default 9), and the medians are compared.
 #
 #   bench/graphics.sh [--strict] [extra Google Benchmark flags]
 #
 # --strict exits with status 1 when a target is missed. BUILD_DIR chooses the
-# build directory (default build-bench-graphics in the source tree).
+# build directory (default build-bench-graphics in the source tree); BENCH
+# runs a graphics_bench built elsewhere instead; PIN is a core to pin the run
+# to with taskset (default: not pinned).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${BUILD_DIR:-$root/build-bench-graphics}
+reps=${REPS:-9}
 strict=0
 if [ "${1:-}" = "--strict" ]; then strict=1; shift; fi
 
-if ! pkg-config --exists allegro 2>/dev/null; then
-  echo "graphics.sh: Allegro 4 is missing; installing liballegro4-dev (its development files) to compare against"
-  install() {
-    if [ "$(id -u)" = 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else return 1; fi
-  }
-  if ! install apt-get install -y liballegro4-dev; then
-    install apt-get update && install apt-get install -y liballegro4-dev ||
-      echo "graphics.sh: could not install it (needs root or sudo): measuring without Allegro"
+if [ -z "${BENCH:-}" ]; then
+  if ! pkg-config --exists allegro 2>/dev/null; then
+    echo "graphics.sh: Allegro 4 is missing; installing liballegro4-dev (its development files) to compare against"
+    . "$root/scripts/packages.sh"
+    ensure_packages liballegro4-dev ||
+      echo "graphics.sh: could not install it: measuring without Allegro"
   fi
+  cmake -S "$root" -B "$build" -DZELBROCK_WINDOW=OFF -DZELBROCK_BENCH=ON >/dev/null
+  cmake --build "$build" -j8 --target graphics_bench >/dev/null
+  BENCH=$build/bench/graphics_bench
 fi
-
-cmake -S "$root" -B "$build" -DZELBROCK_WINDOW=OFF -DZELBROCK_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target graphics_bench >/dev/null
+mkdir -p "$build"
 out=$build/graphics_bench.json
-"$build/bench/graphics_bench" --benchmark_min_time=0.5 --benchmark_repetitions=5 \
+pin=()
+if [ -n "${PIN:-}" ]; then pin=(taskset -c "$PIN"); fi
+"${pin[@]}" "$BENCH" --benchmark_min_time=0.1 --benchmark_repetitions="$reps" \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_out="$out" --benchmark_out_format=json \
   "$@" >/dev/null 2>"$build/graphics_bench.log"
 
 python3 - "$out" "$strict" <<'PY'
 import json, sys
 
-runs = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
+median, spread, label, pixels = {}, {}, {}, {}
+# In the order they were registered, whatever order they ran in.
+benchmarks = sorted(json.load(open(sys.argv[1]))["benchmarks"], key=lambda b: b.get("family_index", 0))
+for b in benchmarks:
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+    name = b["run_name"]
     if b.get("aggregate_name") == "median":
-        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
-        runs[b["run_name"]] = b["real_time"] * scale
+        median[name] = b["real_time"] * scale
+        label[name] = b.get("label", "")
+        if "pixels" in b: pixels[name] = b["pixels"]
+    if b.get("aggregate_name") == "cv":
+        spread[name] = b["real_time"]  # the coefficient of variation, as a fraction
 
-memset, memcpy = runs["limit/memset"], runs["limit/memcpy"]
-# Which limit an operation is measured against: fills against memset,
-# copies against memcpy; and the targets it must meet.
-copies = ("put_", "erase_", "rotput_")
+# Targets besides "every operation at least as fast as Allegro's":
+# full-screen fills within 1.5 x memset, the full-screen erase within
+# 4 x memcpy, every small operation within 2 x its own-size limit.
 limit_target = {"cls": 1.5, "box_full_mode0": 1.5, "erase_full_60x50": 4.0}
+small_target = 2.0
 
-print(f"limits: memset {memset:.0f} ns, memcpy {memcpy:.0f} ns (64000 bytes)\n")
-print(f"{'operation':24} {'zelbrock':>11} {'x limit':>12}  {'Allegro counterpart':28} {'Allegro':>11} {'ratio':>6}  target")
+print(f"{'operation':23} {'zelbrock':>10} {'cv':>4}  {'limit':22} {'x limit':>7}  "
+      f"{'Allegro counterpart':22} {'Allegro':>10} {'ratio':>6}  targets")
 missed = []
-ops = [name.split("/")[0] for name in runs if name.endswith("/zelbrock")]
-for op in ops:
-    ours = runs[op + "/zelbrock"]
-    is_copy = op.startswith(copies)
-    limit = memcpy if is_copy else memset
-    vs_limit = ours / limit
-    rivals = {n.split("/")[1][len("allegro_"):]: t for n, t in runs.items()
-              if n.startswith(op + "/allegro_")}
+for name in median:
+    if not name.endswith("/zelbrock"): continue
+    op = name.split("/")[0]
+    ours = median[name]
+    words = label[name].split()
+    limit_name = next(w[len("limit="):] for w in words if w.startswith("limit="))
+    limit = median.get("limit/" + limit_name)  # absent when a filter left it out
+    vs_limit = ours / limit if limit else float("nan")
     notes = []
-    if op in limit_target:
-        ok = vs_limit <= limit_target[op]
-        notes.append(f"<= {limit_target[op]} x {'memcpy' if is_copy else 'memset'}: {'met' if ok else 'MISSED'}")
+    target = limit_target.get(op, small_target if "small" in words else None)
+    if target and limit:
+        ok = vs_limit <= target
+        notes.append(f"<= {target} x limit: {'met' if ok else 'MISSED'}")
         if not ok: missed.append(op)
-    lines = sorted(rivals.items(), key=lambda kv: kv[1]) or [("-", None)]
-    for i, (fn, t) in enumerate(lines):
-        ratio = f"{ours / t:6.2f}" if t else "     -"
+    rivals = sorted(((n.split("/")[1][len("allegro_"):], t) for n, t in median.items()
+                     if n.startswith(op + "/allegro_")), key=lambda kv: kv[1]) or [("-", None)]
+    for i, (fn, t) in enumerate(rivals):
         if t:
-            ok = ours <= t
-            note = f"<= Allegro: {'met' if ok else 'MISSED'}"
+            # Text: Allegro draws its own 8 x 8 font, so the time a pixel is compared.
+            per_pixel = name in pixels and op + "/allegro_" + fn in pixels and op.startswith("drawtext")
+            ratio = (ours / pixels[name]) / (t / pixels[op + "/allegro_" + fn]) if per_pixel else ours / t
+            ok = ratio <= 1
+            note = f"<= Allegro{' (a pixel)' if per_pixel else ''}: {'met' if ok else 'MISSED'}"
             if not ok: missed.append(f"{op} vs {fn}")
         else:
-            note = "(Allegro not built)"
-        head = (f"{op:24} {ours:9.1f}ns {vs_limit:8.3f} {'cpy' if is_copy else 'set'}" if i == 0
-                else " " * 49)
+            ratio, note = None, "(Allegro not built)"
+        cv = f"{100 * spread.get(name, 0):3.0f}%"
+        head = (f"{op:23} {ours:8.1f}ns {cv}  {limit_name:22} {vs_limit:7.2f}" if i == 0
+                else " " * 67)
+        shown = f"{ratio:6.2f}" if ratio is not None else "     -"
         extra = "; ".join(notes) + "; " if i == 0 and notes else ""
-        print(f"{head}  {fn:28} {(f'{t:9.1f}ns' if t else '-'):>11} {ratio}  {extra}{note}")
+        print(f"{head}  {fn:22} {(f'{t:8.1f}ns' if t else '-'):>10} {shown}  {extra}{note}")
 
+print("\nlimits (medians): " + ", ".join(f"{n[len('limit/'):]} {t:.1f} ns"
+                                          for n, t in median.items() if n.startswith("limit/")))
 print("\nall targets met" if not missed else "\nmissed: " + ", ".join(missed))
 sys.exit(1 if missed and sys.argv[2] == "1" else 0)
 PY

@@ -54,29 +54,84 @@ inline void plot(unsigned char* p, unsigned char c, int mode) {
   with_mode(mode, [&]<int M>() { *p = combine<M>(*p, c); });
 }
 
-// n pixels from dst, all of colour c. Mode 4 here is the single-pixel rule
-// (nothing for colour 0), not the outline of the area operations.
-inline void fill_span(unsigned char* dst, int n, unsigned char c, int mode) {
-  if (n <= 0) return;
-  if (mode == kModeReplace || (mode == kModeTransparent && c != 0)) {
-    std::memset(dst, c, static_cast<std::size_t>(n));
-    return;
-  }
-  if (mode == kModeTransparent) return;
-  with_mode(mode, [dst, n, c]<int M>() {
-    for (int i = 0; i < n; ++i) dst[i] = combine<M>(dst[i], c);
-  });
-}
-
 // --- several pixels in one machine word -------------------------------------------
 // Short spans (a 7-pixel cell row) are combined a word at a time: Word is
 // uint32_t or uint64_t, each of its bytes one pixel, and no byte carries
-// into the next.
+// into the next. A call of memset or memcpy costs more than the few pixels
+// of such a span.
 
 // The byte b in every byte of a Word.
 template <class Word>
 constexpr Word every_byte(unsigned char b) {
   return static_cast<Word>(static_cast<Word>(~Word(0)) / 0xFF * b);
+}
+
+// A span of n pixels, Word-size <= n <= twice that, set to colour c as its
+// first and its last word (which may overlap).
+template <class Word>
+inline void set_two_words(unsigned char* dst, int n, unsigned char c) {
+  const Word w = every_byte<Word>(c);
+  std::memcpy(dst, &w, sizeof w);
+  std::memcpy(dst + n - sizeof w, &w, sizeof w);
+}
+
+// n pixels from dst set to colour c.
+inline void set_span(unsigned char* dst, int n, unsigned char c) {
+  if (n >= 16) {
+    std::memset(dst, c, static_cast<std::size_t>(n));
+  } else if (n >= 8) {
+    set_two_words<uint64_t>(dst, n, c);
+  } else if (n >= 4) {
+    set_two_words<uint32_t>(dst, n, c);
+  } else {
+    for (int i = 0; i < n; ++i) dst[i] = c;
+  }
+}
+
+template <int Mode, class Word>
+inline Word combine_word(Word p, Word c);
+
+// A span of n pixels, Word-size <= n <= twice that, combined with colour c
+// as its first and its last word; where they overlap both come from the
+// pixels as they were.
+template <int Mode, class Word>
+inline void fill_two_words(unsigned char* dst, int n, unsigned char c) {
+  const Word colours = every_byte<Word>(c);
+  Word p0, p1;
+  std::memcpy(&p0, dst, sizeof p0);
+  std::memcpy(&p1, dst + n - sizeof p1, sizeof p1);
+  p0 = combine_word<Mode>(p0, colours);
+  p1 = combine_word<Mode>(p1, colours);
+  std::memcpy(dst, &p0, sizeof p0);
+  std::memcpy(dst + n - sizeof p1, &p1, sizeof p1);
+}
+
+// n pixels from dst (n >= 1) combined with colour c in mode Mode; mode 4
+// here is the single-pixel rule (nothing for colour 0).
+template <int Mode>
+inline void fill_span_in(unsigned char* dst, int n, unsigned char c) {
+  if constexpr (Mode == kModeReplace) {
+    set_span(dst, n, c);
+  } else if constexpr (Mode == kModeTransparent) {
+    if (c != 0) set_span(dst, n, c);
+  } else {
+    if (n >= 16) {
+      for (int i = 0; i < n; ++i) dst[i] = combine<Mode>(dst[i], c);
+    } else if (n >= 8) {
+      fill_two_words<Mode, uint64_t>(dst, n, c);
+    } else if (n >= 4) {
+      fill_two_words<Mode, uint32_t>(dst, n, c);
+    } else {
+      for (int i = 0; i < n; ++i) dst[i] = combine<Mode>(dst[i], c);
+    }
+  }
+}
+
+// n pixels from dst, all of colour c. Mode 4 here is the single-pixel rule
+// (nothing for colour 0), not the outline of the area operations.
+inline void fill_span(unsigned char* dst, int n, unsigned char c, int mode) {
+  if (n <= 0) return;
+  with_mode(mode, [dst, n, c]<int M>() { fill_span_in<M>(dst, n, c); });
 }
 
 // 0xFF in each byte of x that is 0, 0 in the others.
@@ -118,6 +173,39 @@ inline void combine_two_words(unsigned char* dst, const unsigned char* src, int 
   std::memcpy(dst + n - kSize, &p1, kSize);
 }
 
+// Whether a colour of 0 leaves every pixel as it is in mode Mode.
+template <int Mode>
+constexpr bool zero_keeps_pixel = Mode == kModeXor || Mode == kModeOr ||
+                                  Mode == kModeTransparent || Mode == kModeUnder ||
+                                  Mode == kModeAdd;
+
+// A span of n pixels, 4 <= n <= 7, in a mode where a colour of 0 leaves a
+// pixel alone, as one 8-byte word: the colours from two 4-byte reads inside
+// the span, the bytes past it 0, so that the screen pixels past the span
+// are written back as they were. The bytes are combined as a vector of
+// eight (GCC's and Clang's vector types: one instruction a step, and an
+// addition that wraps in each byte). The caller makes sure that the 8 bytes
+// from dst lie in the frame buffer.
+template <int Mode>
+inline void combine_eight(unsigned char* dst, const unsigned char* src, int n) {
+  static_assert(zero_keeps_pixel<Mode>);
+  typedef unsigned char Bytes __attribute__((vector_size(8)));
+  uint32_t low, high;
+  std::memcpy(&low, src, 4);
+  std::memcpy(&high, src + n - 4, 4);
+  // The last n - 4 colours, moved to bytes 4.. of the word.
+  const uint64_t word = uint64_t(low) | ((uint64_t(high) >> (8 * (8 - n))) << 32);
+  Bytes p, c;
+  std::memcpy(&p, dst, 8);
+  std::memcpy(&c, &word, 8);
+  if constexpr (Mode == kModeXor) p ^= c;
+  if constexpr (Mode == kModeOr) p |= c;
+  if constexpr (Mode == kModeTransparent) p = (p & (c == 0)) | c;
+  if constexpr (Mode == kModeUnder) p |= c & (p == 0);
+  if constexpr (Mode == kModeAdd) p += c;
+  std::memcpy(dst, &p, 8);
+}
+
 // n pixels from dst combined with the n colours from src in mode M; src
 // must not lie in dst's span. The arguments come by value so that the
 // compiler can see that the stores do not change them, and vectorise the
@@ -125,7 +213,15 @@ inline void combine_two_words(unsigned char* dst, const unsigned char* src, int 
 template <int Mode>
 inline void combine_span(unsigned char* dst, const unsigned char* src, int n) {
   if constexpr (Mode == kModeReplace) {
-    if (n > 0) std::memcpy(dst, src, static_cast<std::size_t>(n));
+    if (n >= 16) {
+      std::memcpy(dst, src, static_cast<std::size_t>(n));
+    } else if (n >= 8) {
+      combine_two_words<Mode, uint64_t>(dst, src, n);
+    } else if (n >= 4) {
+      combine_two_words<Mode, uint32_t>(dst, src, n);
+    } else {
+      for (int i = 0; i < n; ++i) dst[i] = src[i];
+    }
   } else {
     if (n >= 16) {
       for (int i = 0; i < n; ++i) dst[i] = combine<Mode>(dst[i], src[i]);

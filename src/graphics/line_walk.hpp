@@ -8,10 +8,25 @@
 
 namespace zelbrock {
 
+// The walk's error accumulator over `major` steps along the major axis,
+// `minor` being the other delta (both at least 0): it starts at half the
+// major delta, rounded down, gains the minor delta each step, and when it
+// reaches the major delta loses it again and the minor coordinate moves.
+// step(moves) is called for every step, moves saying whether the minor
+// coordinate moves in it.
+template <class Step>
+inline void walk_steps(int32_t major, int32_t minor, Step&& step) {
+  int32_t accumulator = major / 2;
+  for (int32_t n = 0; n < major; ++n) {
+    accumulator += minor;
+    const bool moves = accumulator >= major;
+    if (moves) accumulator -= major;
+    step(moves);
+  }
+}
+
 // Calls visit(x, y) for the start point and then for one point after every
-// step along the major axis (x when |dx| >= |dy|): the accumulator starts at
-// half the major delta, rounded down, gains the minor delta each step, and
-// when it reaches the major delta moves the minor coordinate one step.
+// step along the major axis (x when |dx| >= |dy|).
 template <class Visit>
 inline void walk_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Visit&& visit) {
   const int32_t deltax = x2 - x1, deltay = y2 - y1;
@@ -22,27 +37,17 @@ inline void walk_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Visit&& vi
   int32_t drawx = x1, drawy = y1;
   visit(drawx, drawy);
   if (deltaxabs >= deltayabs) {
-    int32_t accumulator = deltaxabs / 2;
-    for (int32_t step = 0; step < deltaxabs; ++step) {
-      accumulator += deltayabs;
-      if (accumulator >= deltaxabs) {
-        accumulator -= deltaxabs;
-        drawy += sgndeltay;
-      }
+    walk_steps(deltaxabs, deltayabs, [&](bool moves) {
+      if (moves) drawy += sgndeltay;
       drawx += sgndeltax;
       visit(drawx, drawy);
-    }
+    });
   } else {
-    int32_t accumulator = deltayabs / 2;
-    for (int32_t step = 0; step < deltayabs; ++step) {
-      accumulator += deltaxabs;
-      if (accumulator >= deltayabs) {
-        accumulator -= deltayabs;
-        drawx += sgndeltax;
-      }
+    walk_steps(deltayabs, deltaxabs, [&](bool moves) {
+      if (moves) drawx += sgndeltax;
       drawy += sgndeltay;
       visit(drawx, drawy);
-    }
+    });
   }
 }
 

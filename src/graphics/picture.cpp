@@ -23,12 +23,44 @@ Visible visible_columns(int32_t left, int32_t right) {
   return {first, last >= first ? last - first + 1 : 0};
 }
 
-template <int Mode>
+// The rows of a picture in mode Mode, for a count of visible columns from
+// Shortest to Longest: the span routine is chosen once for all rows.
+template <int Mode, int Shortest, int Longest>
 void put_rows(unsigned char* out, const unsigned char* in, int32_t w, int32_t rows,
               int32_t count) {
-  for (int32_t y = 0; y < rows; ++y, in += w, out += kScreenWidth)
-    combine_span<Mode>(out, in, count);
+  if constexpr (Longest < 8 && Shortest >= 4 && zero_keeps_pixel<Mode>) {
+    // A row at a time as one 8-byte word where the 8 bytes lie in the frame
+    // buffer: every row, unless the last one ends at its very last pixels.
+    if ((out - vmem) + (rows - 1) * kScreenWidth + 8 <= kScreenWidth * kScreenHeight) {
+      for (int32_t y = 0; y < rows; ++y, in += w, out += kScreenWidth)
+        combine_eight<Mode>(out, in, count);
+      return;
+    }
+  }
+  for (int32_t y = 0; y < rows; ++y, in += w, out += kScreenWidth) {
+    if constexpr (Longest < 4) {
+      for (int32_t i = 0; i < count; ++i) out[i] = combine<Mode>(out[i], in[i]);
+    } else if constexpr (Longest < 8) {
+      combine_two_words<Mode, uint32_t>(out, in, count);
+    } else if constexpr (Longest < 16) {
+      combine_two_words<Mode, uint64_t>(out, in, count);
+    } else {
+      combine_span<Mode>(out, in, count);
+    }
+  }
 }
+
+// The row routines by mode and by width class (1..3, 4..7, 8..15, 16 and
+// more columns), so that put() reaches the loop for a board cell through
+// one table, without a branch on the mode or the width.
+using PutRows = void (*)(unsigned char*, const unsigned char*, int32_t, int32_t, int32_t);
+template <int Mode>
+constexpr PutRows kPutRowsOfMode[4] = {put_rows<Mode, 1, 3>, put_rows<Mode, 4, 7>,
+                                       put_rows<Mode, 8, 15>, put_rows<Mode, 16, 255>};
+constexpr const PutRows* kPutRows[7] = {kPutRowsOfMode<0>, kPutRowsOfMode<1>, kPutRowsOfMode<2>,
+                                        kPutRowsOfMode<3>, kPutRowsOfMode<4>, kPutRowsOfMode<5>,
+                                        kPutRowsOfMode<6>};
+inline int width_class(int32_t count) { return (count >= 4) + (count >= 8) + (count >= 16); }
 
 }  // namespace
 
@@ -52,27 +84,29 @@ void get(int16_t x1, int16_t y1, int16_t x2, int16_t y2, unsigned char* picture)
     // Off-screen positions of the row are stored as 0.
     const int32_t before = cols.first - left;
     const int32_t after = w - before - cols.count;
-    std::memset(out, 0, std::size_t(before));
+    if (before > 0) std::memset(out, 0, std::size_t(before));
     std::memcpy(out + before, vmem + pixel_offset(cols.first, y), std::size_t(cols.count));
-    std::memset(out + before + cols.count, 0, std::size_t(after));
+    if (after > 0) std::memset(out + before + cols.count, 0, std::size_t(after));
   }
 }
 
 void put(int16_t x1, int16_t y1, unsigned char* picture, int16_t mode) {
+  if (!is_draw_mode(mode)) return;
   const int32_t w = picture[0], h = picture[1];
+  if (w == 0 || h == 0) return;
+  if (x1 >= 0 && y1 >= 0 && x1 + w <= kScreenWidth && y1 + h <= kScreenHeight) {
+    // Wholly on the screen, as the board's cells always are.
+    kPutRows[mode][width_class(w)](vmem + pixel_offset(x1, y1), picture + 2, w, h, w);
+    return;
+  }
+  // Partly off the screen: only the rows and columns on it.
   const Visible cols = visible_columns(x1, int32_t(x1) + w - 1);
-  if (cols.count == 0) return;
-  const int32_t top = y1 < 0 ? 0 : y1;
-  const int32_t bottom = int32_t(y1) + h - 1 > kScreenHeight - 1 ? kScreenHeight - 1
-                                                                 : int32_t(y1) + h - 1;
-  if (top > bottom) return;
+  const int32_t top = std::max(int32_t(y1), int32_t(0));
+  const int32_t bottom = std::min(int32_t(y1) + h - 1, kScreenHeight - 1);
+  if (cols.count == 0 || top > bottom) return;
   const unsigned char* in = picture + 2 + (top - y1) * w + (cols.first - x1);
-  unsigned char* out = vmem + pixel_offset(cols.first, top);
-  // The mode is chosen once; each row is one span.
-  const int32_t rows = bottom - top + 1, count = cols.count;
-  with_mode(mode, [in, out, w, rows, count]<int M>() {
-    put_rows<M>(out, in, w, rows, count);
-  });
+  kPutRows[mode][width_class(cols.count)](vmem + pixel_offset(cols.first, top), in, w,
+                                          bottom - top + 1, cols.count);
 }
 
 void put(pointtype point, unsigned char* picture, int16_t mode) {

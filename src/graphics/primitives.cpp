@@ -14,6 +14,49 @@ unsigned char* const vmem = frame_buffer();
 
 namespace {
 
+// `rows` rows of `width` pixels from `row` set to `colour`, the way to set
+// a row chosen once for all of them: a cell-sized box is a few stores.
+template <class Word>
+void set_rows_two_words(unsigned char* row, int32_t width, int32_t rows, unsigned char colour) {
+  for (int32_t y = 0; y < rows; ++y, row += kScreenWidth) set_two_words<Word>(row, width, colour);
+}
+void set_rows(unsigned char* row, int32_t width, int32_t rows, unsigned char colour) {
+  if (width == kScreenWidth) {
+    std::memset(row, colour, std::size_t(width * rows));  // whole rows lie back to back
+  } else if (width >= 16) {
+    for (int32_t y = 0; y < rows; ++y, row += kScreenWidth) std::memset(row, colour, std::size_t(width));
+  } else if (width >= 8) {
+    set_rows_two_words<uint64_t>(row, width, rows, colour);
+  } else if (width >= 4) {
+    set_rows_two_words<uint32_t>(row, width, rows, colour);
+  } else {
+    for (int32_t y = 0; y < rows; ++y, row += kScreenWidth)
+      for (int32_t x = 0; x < width; ++x) row[x] = colour;
+  }
+}
+
+// The rectangle's border in mode 0: the top and bottom rows first, then the
+// side columns.
+[[gnu::noinline]] void outline_rows(unsigned char* row, int32_t width, int32_t rows,
+                                    unsigned char colour) {
+  std::memset(row, colour, std::size_t(width));
+  std::memset(row + (rows - 1) * kScreenWidth, colour, std::size_t(width));
+  for (int32_t y = 0; y < rows; ++y, row += kScreenWidth) {
+    row[0] = colour;
+    row[width - 1] = colour;
+  }
+}
+
+// The rectangle in the other modes, a span a row.
+[[gnu::noinline]] void fill_rows(unsigned char* row, int32_t width, int32_t rows,
+                                 unsigned char colour, int mode) {
+  if (width == kScreenWidth) {
+    fill_span(row, width * rows, colour, mode);
+    return;
+  }
+  for (int32_t y = 0; y < rows; ++y, row += kScreenWidth) fill_span(row, width, colour, mode);
+}
+
 // box() on 32-bit coordinates, so that circle() can hand it columns and
 // rows beyond the 16-bit range: each coordinate clamped on its own, the
 // corners put in order, then filled or outlined.
@@ -24,29 +67,11 @@ void clamped_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, unsigned char c
   y2 = clamp_to(y2, 0, kScreenHeight - 1);
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-
-  if (mode == kModeTransparent) {
-    // The border, top and bottom rows first, then the side columns.
-    unsigned char* top = vmem + pixel_offset(x1, y1);
-    unsigned char* bottom = vmem + pixel_offset(x1, y2);
-    std::memset(top, colour, static_cast<std::size_t>(x2 - x1 + 1));
-    std::memset(bottom, colour, static_cast<std::size_t>(x2 - x1 + 1));
-    for (int32_t y = y1; y <= y2; ++y) {
-      vmem[pixel_offset(x1, y)] = colour;
-      vmem[pixel_offset(x2, y)] = colour;
-    }
-    return;
-  }
-  if (!is_draw_mode(mode)) return;
-
-  const int32_t width = x2 - x1 + 1;
+  const int32_t width = x2 - x1 + 1, rows = y2 - y1 + 1;
   unsigned char* row = vmem + pixel_offset(x1, y1);
-  if (width == kScreenWidth) {
-    // Whole rows lie back to back: one span.
-    fill_span(row, width * (y2 - y1 + 1), colour, mode);
-    return;
-  }
-  for (int32_t y = y1; y <= y2; ++y, row += kScreenWidth) fill_span(row, width, colour, mode);
+  if (mode == kModeReplace) set_rows(row, width, rows, colour);
+  else if (mode == kModeTransparent) outline_rows(row, width, rows, colour);
+  else if (is_draw_mode(mode)) fill_rows(row, width, rows, colour, mode);
 }
 
 }  // namespace
@@ -63,13 +88,46 @@ char getpixel(int16_t x, int16_t y) {
 
 char sgn(int16_t val) { return static_cast<char>((val > 0) - (val < 0)); }
 
+namespace {
+
+// A line whose ends are both on the screen, and so every point between:
+// the walk moves a pointer through the frame buffer, one step along the
+// major axis each time and one along the minor when the walk says so.
+template <int Mode>
+void plot_visible_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, unsigned char colour) {
+  const int32_t deltaxabs = x2 > x1 ? x2 - x1 : x1 - x2, deltayabs = y2 > y1 ? y2 - y1 : y1 - y2;
+  const ptrdiff_t across = x2 > x1 ? 1 : -1, down = y2 > y1 ? kScreenWidth : -kScreenWidth;
+  const bool x_major = deltaxabs >= deltayabs;
+  const ptrdiff_t major_step = x_major ? across : down, minor_step = x_major ? down : across;
+  unsigned char* p = vmem + pixel_offset(x1, y1);
+  *p = combine<Mode>(*p, colour);
+  walk_steps(x_major ? deltaxabs : deltayabs, x_major ? deltayabs : deltaxabs, [&](bool moves) {
+    if (moves) p += minor_step;
+    p += major_step;
+    *p = combine<Mode>(*p, colour);
+  });
+}
+
+// Any other line: the same walk, each point drawn if it lies on the screen.
+template <int Mode>
+void plot_clipped_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, unsigned char colour) {
+  unsigned char* const screen = vmem;  // once: the stores below cannot change it, but
+                                       // the compiler must assume they might
+  walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) {
+    if (!on_screen(x, y)) return;
+    unsigned char* p = screen + pixel_offset(x, y);
+    *p = combine<Mode>(*p, colour);
+  });
+}
+
+}  // namespace
+
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, unsigned char colour, char mode) {
+  // Clipped once: a line with both ends on the screen lies on it.
+  const bool visible = on_screen(x1, y1) && on_screen(x2, y2);
   with_mode(mode, [&]<int M>() {
-    walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) {
-      if (!on_screen(x, y)) return;
-      unsigned char* p = vmem + pixel_offset(x, y);
-      *p = combine<M>(*p, colour);
-    });
+    if (visible) plot_visible_line<M>(x1, y1, x2, y2, colour);
+    else plot_clipped_line<M>(x1, y1, x2, y2, colour);
   });
 }
 

@@ -22,6 +22,7 @@ int32_t time(int32_t* out) {
 
 void* malloc(std::size_t size) { return pc::dos_malloc(size); }
 void free(void* block) { pc::dos_free(block); }
+bool malloc_would_succeed(std::size_t size) { return pc::dos_malloc_would_succeed(size); }
 char* strdup(const char* text) {
   std::size_t n = std::strlen(text) + 1;
   auto* copy = static_cast<char*>(malloc(n));

@@ -32,6 +32,11 @@ int32_t time(int32_t* out);      // seconds since 1970 on the PC's clock
 // --- heap ----------------------------------------------------------------------------
 void* malloc(std::size_t size);  // null when out of memory
 void free(void* block);
+// Whether malloc(size) would give a block now; it counts as that malloc. For
+// a block needed only during one call, which the caller keeps on its stack
+// instead (the polygon's row table), so that a heap without room still
+// fails the call at the same place.
+bool malloc_would_succeed(std::size_t size);
 char* strdup(const char* text);  // a heap copy, or null
 
 // --- numbers as text ------------------------------------------------------------------

@@ -55,8 +55,14 @@ std::int64_t dos_time() {
          std::int64_t(machine().clock.now_ns() / 1'000'000'000);
 }
 
+bool dos_malloc_would_succeed(std::size_t) {
+  // The host's heap has room for any block the program takes; only a fault
+  // set by a test refuses one.
+  return !(runtime.failing_allocation >= 0 && runtime.failing_allocation-- == 0);
+}
+
 void* dos_malloc(std::size_t size) {
-  if (runtime.failing_allocation >= 0 && runtime.failing_allocation-- == 0) return nullptr;
+  if (!dos_malloc_would_succeed(size)) return nullptr;
   return std::malloc(size == 0 ? 1 : size);
 }
 

@@ -34,6 +34,10 @@ std::int64_t dos_time();
 void* dos_malloc(std::size_t size);
 void dos_free(void* block);
 void fail_allocation_after(int after);
+// Whether dos_malloc(size) would give a block now, counted as that
+// allocation (a fault set by fail_allocation_after falls on it): for a block
+// needed only during one call, which the caller then keeps on its stack.
+bool dos_malloc_would_succeed(std::size_t size);
 
 // printf() to standard output.
 int dos_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "graphics/picture.hpp"
@@ -105,21 +106,27 @@ TEST_F(Mode19Test, PutCombinesEveryPixelOfRowsOfAnyWidth) {
   // Values at the byte's edges (0, 0x7F, 0x80, 0xFF) next to each other, so
   // that a carry between pixels shows.
   const uint8_t values[] = {0, 0xFF, 0x80, 0x7F, 1, 0, 0x81, 0xFE, 0x40, 0, 0xC3};
-  for (int mode = 0; mode <= 6; ++mode)
-    for (int w = 1; w <= 20; ++w) {
-      SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << w);
-      Block pic = zb_test::make_picture(w, 3, [&](int i, int j) { return values[(i + 3 * j) % 11]; });
-      for (int i = 0; i < 64000; ++i) vmem[i] = values[(i * 7) % 11];
-      const zb_test::Screen before = zb_test::snapshot();
-      put(int16_t(310 - w), 100, pic.data(), int16_t(mode));
-      for (int y = 99; y <= 103; ++y)
-        for (int x = 300 - w; x < 320; ++x) {
-          const bool inside = x >= 310 - w && x < 310 && y >= 100 && y < 103;
-          const uint8_t p = zb_test::at(before, x, y);
-          const uint8_t want = inside ? by_rule(mode, p, pic[2 + (y - 100) * w + x - (310 - w)]) : p;
-          ASSERT_EQ(pixel(x, y), want) << x << "," << y;
-        }
-    }
+  // The picture's right end: in the middle of a row, and at the screen's
+  // last pixel, where nothing may be read or written past it.
+  for (auto [right, top] : {std::pair{310, 100}, {320, 197}})
+    for (int mode = 0; mode <= 6; ++mode)
+      for (int w = 1; w <= 20; ++w) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << w << " ending at "
+                                        << right - 1 << "," << top + 2);
+        Block pic =
+            zb_test::make_picture(w, 3, [&](int i, int j) { return values[(i + 3 * j) % 11]; });
+        for (int i = 0; i < 64000; ++i) vmem[i] = values[(i * 7) % 11];
+        const zb_test::Screen before = zb_test::snapshot();
+        put(int16_t(right - w), int16_t(top), pic.data(), int16_t(mode));
+        for (int y = top - 1; y <= std::min(top + 3, 199); ++y)
+          for (int x = right - 10 - w; x < 320; ++x) {
+            const bool inside = x >= right - w && x < right && y >= top && y < top + 3;
+            const uint8_t p = zb_test::at(before, x, y);
+            const uint8_t want =
+                inside ? by_rule(mode, p, pic[2 + (y - top) * w + x - (right - w)]) : p;
+            ASSERT_EQ(pixel(x, y), want) << x << "," << y;
+          }
+      }
 }
 
 TEST_F(Mode19Test, GetThenPutRestoresTheScreen) {

@@ -127,12 +127,21 @@ TEST_F(Mode19Test, AddingAndSubtractingTheSameColourRestoresTheScreen) {
 }
 
 TEST_F(Mode19Test, PolygonOutOfMemoryDrawsNothingAndReturnsOne) {
-  Shape triangle{{0, 40, 0}, {0, 0, 40}};
-  pc::fail_allocation_after(0);
-  EXPECT_EQ(triangle.draw(9, 0), 1);
-  EXPECT_EQ(zb_test::snapshot(), zb_test::Screen(64000, 0));
-  EXPECT_EQ(triangle.draw(9, 0), 0);  // the next allocation succeeds
-  EXPECT_EQ(pixel(0, 0), 9);
+  // A short row table and one of more rows than the screen has: each fill
+  // takes one allocation, whatever its size.
+  for (Shape triangle : {Shape{{0, 40, 0}, {0, 0, 40}}, Shape{{0, 40, 0}, {-100, 0, 300}}}) {
+    cls();
+    pc::fail_allocation_after(0);
+    EXPECT_EQ(triangle.draw(9, 0), 1);
+    EXPECT_EQ(zb_test::snapshot(), zb_test::Screen(64000, 0));
+    EXPECT_EQ(triangle.draw(9, 0), 0);  // the next allocation succeeds
+    EXPECT_EQ(pixel(0, 0), 9);
+    pc::fail_allocation_after(1);
+    EXPECT_EQ(triangle.draw(9, 6), 0);
+    EXPECT_EQ(triangle.draw(9, 6), 1);
+    EXPECT_EQ(pixel(0, 0), 18);
+    pc::fail_allocation_after(-1);
+  }
 }
 
 TEST_F(Mode19Test, PolygonWithoutPointsDrawsNothing) {

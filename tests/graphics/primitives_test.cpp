@@ -76,6 +76,41 @@ TEST_F(Mode19Test, LineAndItsReverseTakeTheirOwnMiddlePixels) {
   }
 }
 
+// The walk written out once more, point by point: the accumulator from half
+// the major delta, a minor step when it reaches the major delta.
+Points walked(int x1, int y1, int x2, int y2) {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int sx = (x2 > x1) - (x2 < x1), sy = (y2 > y1) - (y2 < y1);
+  const bool x_major = dx >= dy;
+  const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+  Points out{{x1, y1}};
+  int x = x1, y = y1, accumulator = major / 2;
+  for (int n = 0; n < major; ++n) {
+    accumulator += minor;
+    const bool moves = accumulator >= major;
+    if (moves) accumulator -= major;
+    if (x_major) x += sx, y += moves ? sy : 0;
+    else y += sy, x += moves ? sx : 0;
+    if (x >= 0 && x < 320 && y >= 0 && y < 200) out.insert({x, y});
+  }
+  return out;
+}
+
+TEST_F(Mode19Test, LinesInEveryDirectionFollowTheWalk) {
+  // From the middle out to the screen's edges in all eight octants, and
+  // ends beyond them, each pixel changed once (mode 6).
+  const int ends[][2] = {{319, 130}, {300, 199}, {190, 199}, {0, 190}, {0, 50},
+                         {40, 0},    {200, 0},   {319, 20},  {319, 100}, {160, 199},
+                         {-50, 120}, {170, 260}, {400, -90}, {-3, -1}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(testing::Message() << "to " << end[0] << "," << end[1]);
+    cls();
+    line(160, 100, int16_t(end[0]), int16_t(end[1]), 1, 6);
+    EXPECT_EQ(lit(), walked(160, 100, end[0], end[1]));
+    for (const auto& [x, y] : lit()) ASSERT_EQ(pixel(x, y), 1) << x << "," << y;
+  }
+}
+
 TEST_F(Mode19Test, LineIsClippedPixelByPixelForAnyEnds) {
   // Ends as far apart as 16 bits allow still give the whole row.
   line(-32768, 0, 32767, 0, 3, 0);
