@@ -20,19 +20,23 @@ template <class Word>
 void set_rows_two_words(unsigned char* row, int32_t width, int32_t rows, unsigned char colour) {
   for (int32_t y = 0; y < rows; ++y, row += kScreenWidth) set_two_words<Word>(row, width, colour);
 }
-void set_rows(unsigned char* row, int32_t width, int32_t rows, unsigned char colour) {
+void set_rows_long(unsigned char* row, int32_t width, int32_t rows, unsigned char colour) {
   if (width == kScreenWidth) {
     std::memset(row, colour, std::size_t(width * rows));  // whole rows lie back to back
-  } else if (width >= 16) {
-    for (int32_t y = 0; y < rows; ++y, row += kScreenWidth) std::memset(row, colour, std::size_t(width));
-  } else if (width >= 8) {
-    set_rows_two_words<uint64_t>(row, width, rows, colour);
-  } else if (width >= 4) {
-    set_rows_two_words<uint32_t>(row, width, rows, colour);
-  } else {
-    for (int32_t y = 0; y < rows; ++y, row += kScreenWidth)
-      for (int32_t x = 0; x < width; ++x) row[x] = colour;
+    return;
   }
+  for (int32_t y = 0; y < rows; ++y, row += kScreenWidth) std::memset(row, colour, std::size_t(width));
+}
+void set_rows_short(unsigned char* row, int32_t width, int32_t rows, unsigned char colour) {
+  for (int32_t y = 0; y < rows; ++y, row += kScreenWidth)
+    for (int32_t x = 0; x < width; ++x) row[x] = colour;
+}
+// By width class: 1..3, 4..7, 8..15, 16 and more.
+using SetRows = void (*)(unsigned char*, int32_t, int32_t, unsigned char);
+constexpr SetRows kSetRows[4] = {set_rows_short, set_rows_two_words<uint32_t>,
+                                 set_rows_two_words<uint64_t>, set_rows_long};
+inline void set_rows(unsigned char* row, int32_t width, int32_t rows, unsigned char colour) {
+  kSetRows[(width >= 4) + (width >= 8) + (width >= 16)](row, width, rows, colour);
 }
 
 // The rectangle's border in mode 0: the top and bottom rows first, then the
@@ -132,6 +136,13 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, unsigned char colour, 
 }
 
 void box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, char mode) {
+  if (mode == kModeReplace && 0 <= x1 && x1 <= x2 && x2 < kScreenWidth && 0 <= y1 && y1 <= y2 &&
+      y2 < kScreenHeight) {
+    // On the screen and in order already, as the game's boxes mostly are.
+    set_rows(vmem + pixel_offset(x1, y1), x2 - x1 + 1, y2 - y1 + 1,
+             static_cast<unsigned char>(colour));
+    return;
+  }
   clamped_box(x1, y1, x2, y2, static_cast<unsigned char>(colour), mode);
 }
 

@@ -69,9 +69,69 @@ void glyph_row(unsigned char* screen, const unsigned char* glyph, int count, uns
   }
 }
 
-using GlyphRow = void (*)(unsigned char*, const unsigned char*, int, unsigned char);
-constexpr GlyphRow kGlyphRows[7] = {glyph_row<0>, glyph_row<1>, glyph_row<2>, glyph_row<3>,
-                                    glyph_row<4>, glyph_row<5>, glyph_row<6>};
+// --- the same rule on several pixels at once ----------------------------------------
+// Glyph rows of 4 to 15 pixels (the fonts are 6 and 8 wide) are drawn as
+// their first and last group of 4 or 8 pixels, a vector of bytes (GCC's and
+// Clang's vector types: a compare, a select or a wrapping addition is one
+// instruction for all of them). Where the two groups overlap both are
+// worked out from the pixels as they were, so they agree.
+typedef unsigned char Pixels4 __attribute__((vector_size(4)));
+typedef unsigned char Pixels8 __attribute__((vector_size(8)));
+template <int Size> struct PixelGroup;
+template <> struct PixelGroup<4> { using type = Pixels4; };
+template <> struct PixelGroup<8> { using type = Pixels8; };
+
+template <int Mode, class Group>
+Group glyph_group(Group p, Group glyph, Group colours) {
+  const Group set = glyph != 0;     // 0xFF where the glyph is set
+  const Group v = colours & set;  // the colour there, 0 elsewhere
+  if constexpr (Mode == 0) return v;
+  if constexpr (Mode == 1) return p ^ v;
+  if constexpr (Mode == 2) return p | v;
+  if constexpr (Mode == 3) return p & v;
+  if constexpr (Mode == 4) return (p & ~set) | v;
+  if constexpr (Mode == 5) return p | (v & (p == 0));
+  if constexpr (Mode == 6) return p + v;
+}
+
+template <int Mode, int Size>
+void glyph_row_groups(unsigned char* screen, const unsigned char* glyph, int count,
+                      unsigned char colour) {
+  using Group = typename PixelGroup<Size>::type;
+  static_assert(sizeof(Group) == Size);
+  Group colours;
+  std::memset(&colours, colour, Size);
+  Group p0, g0;
+  std::memcpy(&p0, screen, Size);
+  std::memcpy(&g0, glyph, Size);
+  if (count == Size) {  // one group is the whole row (the 8-pixel font)
+    p0 = glyph_group<Mode>(p0, g0, colours);
+    std::memcpy(screen, &p0, Size);
+    return;
+  }
+  Group p1, g1;
+  std::memcpy(&p1, screen + count - Size, Size);
+  std::memcpy(&g1, glyph + count - Size, Size);
+  p0 = glyph_group<Mode>(p0, g0, colours);
+  p1 = glyph_group<Mode>(p1, g1, colours);
+  std::memcpy(screen, &p0, Size);
+  std::memcpy(screen + count - Size, &p1, Size);
+}
+
+// All the visible rows of a glyph, the way to draw a row chosen once.
+template <int Mode>
+void glyph_rows(unsigned char* screen, const unsigned char* glyph, int width, int rows, int count,
+                unsigned char colour) {
+  for (int row = 0; row < rows; ++row, screen += kScreenWidth, glyph += width) {
+    if (count >= 4 && count < 8) glyph_row_groups<Mode, 4>(screen, glyph, count, colour);
+    else if (count >= 8 && count < 16) glyph_row_groups<Mode, 8>(screen, glyph, count, colour);
+    else glyph_row<Mode>(screen, glyph, count, colour);
+  }
+}
+
+using GlyphRows = void (*)(unsigned char*, const unsigned char*, int, int, int, unsigned char);
+constexpr GlyphRows kGlyphRows[7] = {glyph_rows<0>, glyph_rows<1>, glyph_rows<2>, glyph_rows<3>,
+                                     glyph_rows<4>, glyph_rows<5>, glyph_rows<6>};
 
 }  // namespace
 
@@ -182,24 +242,11 @@ void writebit(FILE* fout, char bitval) {
   }
 }
 
-void drawtext(int16_t x, int16_t y, const unsigned char* string, unsigned char colour, char mode) {
-  const std::size_t length = std::strlen(reinterpret_cast<const char*>(string));
-  const int16_t initx = x;
-  for (std::size_t n = 0; n < length; ++n) {
-    while (move_pen(string[n], x, y, initx))
-      if (++n == length) return;
-    putfont(x, y, string[n], colour, mode);
-    x = static_cast<int16_t>(x + xfontsize);
-  }
-}
-
-void putfont(int16_t x1, int16_t y1, unsigned char picnum, unsigned char colour, char mode) {
-  if (font == nullptr) return;
-  const int remainder = mode % 7;  // keeps the dividend's sign: -1 stays -1
-  if (remainder < 0) return;
-  const GlyphRow draw_row = kGlyphRows[remainder];
-
-  const unsigned char* glyph = font[picnum];
+namespace {
+// One glyph with its top-left pixel at (x1, y1), clipped to the screen, its
+// rows drawn by `rows`.
+inline void draw_glyph(int16_t x1, int16_t y1, const unsigned char* glyph, GlyphRows rows,
+                       unsigned char colour) {
   const int width = glyph[0];
   const int height = glyph[1];
   // Clip once: the glyph columns and rows that land on the screen.
@@ -208,14 +255,38 @@ void putfont(int16_t x1, int16_t y1, unsigned char picnum, unsigned char colour,
   const int first_row = y1 < 0 ? -y1 : 0;
   const int last_row = y1 + height > kScreenHeight ? kScreenHeight - y1 : height;
   const int count = last_col - first_col;
-  if (count <= 0) return;
+  if (count <= 0 || first_row >= last_row) return;
 
-  const unsigned char* pixels = glyph + 2;
-  for (int row = first_row; row < last_row; ++row) {
-    const int dy = (y1 + row) * kScreenWidth;
-    const int madd = dy + x1 + first_col;
-    draw_row(vmem + madd, pixels + row * width + first_col, count, colour);
+  const unsigned char* pixels = glyph + 2 + first_row * width + first_col;
+  const int madd = (y1 + first_row) * kScreenWidth + x1 + first_col;
+  rows(vmem + madd, pixels, width, last_row - first_row, count, colour);
+}
+
+// The mode as putfont() takes it: modulo 7 with the sign of the dividend (7
+// is 0, -7 is 0); null for a negative remainder, which draws nothing.
+GlyphRows rows_for_mode(char mode) {
+  const int remainder = mode % 7;  // keeps the dividend's sign: -1 stays -1
+  return remainder < 0 ? nullptr : kGlyphRows[remainder];
+}
+}  // namespace
+
+void drawtext(int16_t x, int16_t y, const unsigned char* string, unsigned char colour, char mode) {
+  const std::size_t length = std::strlen(reinterpret_cast<const char*>(string));
+  const int16_t initx = x;
+  // What putfont() looks up for every character, looked up once.
+  const GlyphRows rows = font != nullptr ? rows_for_mode(mode) : nullptr;
+  for (std::size_t n = 0; n < length; ++n) {
+    while (move_pen(string[n], x, y, initx))
+      if (++n == length) return;
+    if (rows != nullptr) draw_glyph(x, y, font[string[n]], rows, colour);
+    x = static_cast<int16_t>(x + xfontsize);
   }
+}
+
+void putfont(int16_t x1, int16_t y1, unsigned char picnum, unsigned char colour, char mode) {
+  if (font == nullptr) return;
+  const GlyphRows rows = rows_for_mode(mode);
+  if (rows != nullptr) draw_glyph(x1, y1, font[picnum], rows, colour);
 }
 
 }  // namespace zelbrock

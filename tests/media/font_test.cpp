@@ -238,21 +238,25 @@ TEST_F(TextTest, EachModeCombinesTheGlyphWithTheScreen) {
   const std::vector<Case> cases = {{0, 0}, {1, 1},  {2, 2},  {3, 3},   {4, 4},   {5, 5},
                                    {6, 6}, {7, 0},  {13, 6}, {-7, 0},  {-1, -1}, {-8, -1}};
   const unsigned char colour = 0xC6;
-  for (const Case& c : cases) {
-    // Pixels of many colours, some of them 0 (for mode 5).
-    for (int n = 0; n < 64000; ++n)
-      vmem[n] = static_cast<unsigned char>((n * 37 + n / 320) % 5 == 0 ? 0 : n * 37);
-    const std::vector<unsigned char> before = screen();
-    putfont(100, 50, 'Q', colour, static_cast<char>(c.mode));
-    for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 320; ++x) {
-        const unsigned char p = before[y * 320 + x];
-        const bool inside = x >= 100 && x < 108 && y >= 50 && y < 58;
-        const unsigned char want =
-            inside ? combined(c.acts_as, p, busy('Q', x - 100, y - 50), colour) : p;
-        ASSERT_EQ(vmem[y * 320 + x], want) << "mode " << c.mode << " at " << x << "," << y;
-      }
-  }
+  // The whole cell, and cells cut to 7, 6 and 5 columns by the screen's
+  // edges, whose rows are drawn in overlapping groups of pixels.
+  for (int left : {100, -1, -2, -3, 313})
+    for (const Case& c : cases) {
+      // Pixels of many colours, some of them 0 (for mode 5).
+      for (int n = 0; n < 64000; ++n)
+        vmem[n] = static_cast<unsigned char>((n * 37 + n / 320) % 5 == 0 ? 0 : n * 37);
+      const std::vector<unsigned char> before = screen();
+      putfont(static_cast<int16_t>(left), 50, 'Q', colour, static_cast<char>(c.mode));
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+          const unsigned char p = before[y * 320 + x];
+          const bool inside = x >= left && x < left + 8 && y >= 50 && y < 58;
+          const unsigned char want =
+              inside ? combined(c.acts_as, p, busy('Q', x - left, y - 50), colour) : p;
+          ASSERT_EQ(vmem[y * 320 + x], want)
+              << "mode " << c.mode << " from " << left << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(TextTest, TextInModeFourIsRemovedByDrawingItAgainInColourZero) {
