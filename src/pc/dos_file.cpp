@@ -1,5 +1,6 @@
 #include "pc/dos_file.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include "pc/costs.hpp"
 #include "pc/dos_directory.hpp"
 #include "pc/file_messages.hpp"
+#include "pc/host_file.hpp"
 #include "pc/machine.hpp"
 
 namespace pc {
@@ -36,8 +38,9 @@ void file_failed(DosFile* f, int error) {
   else report_unreadable(f->name, f->path, error);
 }
 
+// The program runs on one thread: no stream needs its lock.
 int read_raw(DosFile* f) {
-  int c = std::fgetc(f->host);
+  int c = getc_unlocked(f->host);
   if (c == EOF) {
     f->eof = true;
     if (std::ferror(f->host)) file_failed(f, errno);
@@ -49,19 +52,37 @@ int read_raw(DosFile* f) {
 DosFile* dos_fopen(const char* name, const char* mode) {
   charge(cost::file_call_ns);
   if (!name || !mode) return nullptr;
-  std::string host_mode;
-  bool text = true, writes = false;
-  for (const char* m = mode; *m; ++m) {
+  const char kind = mode[0];
+  if (kind != 'r' && kind != 'w' && kind != 'a') return nullptr;
+  bool text = true, update = false;
+  for (const char* m = mode + 1; *m; ++m) {
     if (*m == 'b') text = false;
-    else if (*m != 't') host_mode += *m;
-    if (*m == 'w' || *m == 'a' || *m == '+') writes = true;
+    if (*m == '+') update = true;
   }
-  host_mode += 'b';
-  std::string path = writes ? host_path_for_writing(name) : host_path_for_reading(name);
-  std::FILE* host = std::fopen(path.c_str(), host_mode.c_str());
+  const bool writes = kind != 'r' || update;
+  const std::string path = writes ? host_path_for_writing(name) : host_path_for_reading(name);
+  int fd = -1;
+  if (kind == 'w') {
+    fd = create_fresh_file(path, update);
+  } else if (kind == 'a') {
+    fd = open_regular_file(path, (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND);
+  } else {
+    fd = open_regular_file(path, update ? O_RDWR : O_RDONLY);
+  }
+  if (fd < 0) {
+    // A special file has been said already, with what it is.
+    if (errno != EINVAL) {
+      DosFile failed{nullptr, text, writes, false, name, path};
+      file_failed(&failed, errno);
+    }
+    return nullptr;
+  }
+  const char host_mode[] = {kind, update ? '+' : 'b', update ? 'b' : '\0', '\0'};
+  std::FILE* host = ::fdopen(fd, host_mode);
   if (!host) {
     DosFile failed{nullptr, text, writes, false, name, path};
     file_failed(&failed, errno);
+    ::close(fd);
     return nullptr;
   }
   return new DosFile{host, text, writes, false, name, path};
@@ -87,16 +108,17 @@ int dos_fgetc(DosFile* file) {
     return kEof;
   }
   if (c == '\r') {
-    int next = std::fgetc(file->host);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, file->host);
+    // CR LF is one line end; a CR on its own ends a line too.
+    int next = getc_unlocked(file->host);
+    if (next != '\n' && next != EOF) std::ungetc(next, file->host);
+    return '\n';
   }
   return c;
 }
 
 int dos_fputc(int c, DosFile* file) {
-  if ((file->text && c == '\n' && std::fputc('\r', file->host) == EOF) ||
-      std::fputc(c, file->host) == EOF) {
+  if ((file->text && c == '\n' && putc_unlocked('\r', file->host) == EOF) ||
+      putc_unlocked(c, file->host) == EOF) {
     file_failed(file, errno);
     return kEof;
   }
@@ -158,7 +180,7 @@ int dos_fflush(DosFile* file) {
 int dos_rename(const char* from, const char* to) {
   charge(cost::file_call_ns);
   const std::string from_path = host_path_for_writing(from), to_path = host_path_for_writing(to);
-  if (std::rename(from_path.c_str(), to_path.c_str()) != 0) {
+  if (rename_plain_file(from_path, to_path) != 0) {
     report_unrenamed(from_path, to_path, errno);
     return -1;
   }
@@ -169,7 +191,7 @@ int dos_rename(const char* from, const char* to) {
 int dos_remove(const char* name) {
   charge(cost::file_call_ns);
   const std::string path = host_path_for_writing(name);
-  if (std::remove(path.c_str()) != 0) {
+  if (remove_plain_file(path) != 0) {
     report_unremoved(path, errno);
     return -1;
   }

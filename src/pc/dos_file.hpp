@@ -2,8 +2,15 @@
 // directory (dos_directory.hpp: a save directory over a data directory).
 //
 // Text mode ("r", "w", "a" without "b"): a line end is written as CR LF;
-// reading turns CR LF into LF, takes a lone LF as it is, and stops at Ctrl-Z
-// as DOS does. Binary mode ("rb", "wb") passes bytes through.
+// reading turns CR LF into LF, takes a lone LF as it is, reads a lone CR as
+// LF too, and stops at Ctrl-Z as DOS does. Binary mode ("rb", "wb") passes
+// bytes through.
+//
+// Only regular files are opened (host_file.hpp): a FIFO, device or directory
+// under the name is reported on stderr and cannot be opened, and opening
+// never waits. "w" always makes a new file (a stale one is removed first,
+// a link is never followed); a rename never replaces anything but a regular
+// file and is put on the disk with its directory.
 #pragma once
 
 #include <cstddef>

@@ -9,13 +9,18 @@
 namespace zelbrock {
 
 char* read_table_line(FILE* file, char* buffer, int16_t limit) {
+  // Cleared first, so that a line feed found below is one that was read,
+  // even after a NUL byte in the line.
+  std::memset(buffer, 0, static_cast<std::size_t>(limit));
   if (fgets(buffer, limit, file) == nullptr) return nullptr;
   // A line that did not fit: drop what is left of it, line feed included,
   // or the next line would be read from its middle.
-  if (std::strchr(buffer, '\n') == nullptr) {
-    int c;
-    do c = fgetc(file);
-    while (c != '\n' && c != EOF);
+  if (std::memchr(buffer, '\n', static_cast<std::size_t>(limit - 1)) == nullptr) {
+    for (int16_t dropped = 0;; ++dropped) {
+      const int c = fgetc(file);
+      if (c == '\n' || c == EOF) break;
+      if (dropped == kMaxTableLineLength) return nullptr;  // not a table: it ends here
+    }
   }
   return buffer;
 }

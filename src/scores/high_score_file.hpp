@@ -1,7 +1,7 @@
 // The high-score table and its file HSCR.DAT, and the check after a game.
 //
-// HSCR.DAT is a text file (CR LF line ends on disk; a lone LF is read as a
-// line end too) of at most ten entries, best first, each two lines: the
+// HSCR.DAT is a text file (CR LF line ends on disk; a lone LF or a lone CR
+// is read as a line end too) of at most ten entries, best first, each two lines: the
 // name (0 to 18 printable characters), then the score in decimal digits
 // without sign, spaces or leading zeros. Among equal scores the older entry
 // stands higher. Nothing else is in the file: no header, no count.
@@ -32,11 +32,18 @@ struct highscoretabletype {
   uint32_t highscore[kMaxHighScores];
 };
 
+// The longest line that is read as part of a table. The program's own lines
+// are at most 20 characters; a longer one (a file written by something
+// else, a device, a huge sparse file) ends the table where it stands, so
+// that reading a table never takes more than a few KiB from the file.
+inline constexpr int16_t kMaxTableLineLength = 256;
+
 // One line of `file` into `buffer` as fgets() reads it, at most limit - 1
 // characters with the line feed kept. When the line is longer, the rest of
 // it is read and dropped, so that the next read starts on the next line.
-// Null when the file had nothing more. Used for both lines of an entry by
-// the table reader and by the high-score screen.
+// Null when the file had nothing more, or when the line is longer than
+// kMaxTableLineLength. Used for both lines of an entry by the table reader
+// and by the high-score screen.
 char* read_table_line(FILE* file, char* buffer, int16_t limit);
 
 // Reads HSCR.DAT into `table`: its complete entries, at most ten. A missing

@@ -2,9 +2,13 @@
 // missing or unreadable (once per name), a saved file that cannot be
 // written or renamed (the host path and the reason).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "pc/dos_file.hpp"
@@ -14,6 +18,26 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What `run` writes on stderr, through a pipe: a file that captured it
+// could not grow while a test keeps files from growing.
+std::string stderr_of(const std::function<void()>& run) {
+  int ends[2];
+  if (pipe(ends) != 0) return "(no pipe)";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  dup2(ends[1], 2);
+  close(ends[1]);
+  run();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) out.append(buffer, std::size_t(n));
+  close(ends[0]);
+  return out;
+}
 
 class FileMessagesTest : public ::testing::Test {
  protected:
@@ -91,9 +115,15 @@ TEST_F(FileMessagesTest, ASaveThatCannotBeWrittenNamesThePathAndWhy) {
       {"HSCR.NEW is a directory",
        [](const fs::path& s) { fs::create_directories(s / "HSCR.NEW/x"); },
        "cannot write " + save("HSCR.NEW") + ": Is a directory\n"},
-      {"the disk is full",
-       [](const fs::path& s) { fs::create_symlink("/dev/full", s / "HSCR.NEW"); },
-       "cannot write " + save("HSCR.NEW") + ": No space left on device\n"},
+      {"no room for the file (it may not grow at all)",
+       [](const fs::path&) {
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit none{};
+         getrlimit(RLIMIT_FSIZE, &none);
+         none.rlim_cur = 0;
+         setrlimit(RLIMIT_FSIZE, &none);
+       },
+       "cannot write " + save("HSCR.NEW") + ": File too large\n"},
       {"HSCR.DAT is a directory with files in it",
        [](const fs::path& s) { fs::create_directories(s / "HSCR.DAT/x"); },
        "cannot rename " + save("HSCR.NEW") + " to " + save("HSCR.DAT") + ": Is a directory\n"},
@@ -101,11 +131,14 @@ TEST_F(FileMessagesTest, ASaveThatCannotBeWrittenNamesThePathAndWhy) {
   for (const Fault& fault : faults) {
     fs::remove_all(dir_ / "save");
     fs::create_directories(dir_ / "save");
-    fault.make(dir_ / "save");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(replace_table()) << fault.what;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zelbrock-test: " + fault.expected)
-        << fault.what;
+    rlimit size_limit{};
+    getrlimit(RLIMIT_FSIZE, &size_limit);
+    const std::string err = stderr_of([&] {
+      fault.make(dir_ / "save");
+      EXPECT_FALSE(replace_table()) << fault.what;
+      setrlimit(RLIMIT_FSIZE, &size_limit);
+    });
+    EXPECT_EQ(err, "zelbrock-test: " + fault.expected) << fault.what;
   }
   // Without a fault nothing is said.
   fs::remove_all(dir_ / "save");

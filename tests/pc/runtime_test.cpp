@@ -47,19 +47,21 @@ TEST_F(Runtime, TimeFollowsTheEmulatedClock) {
   EXPECT_EQ(pc::dos_time(), start + 3);
 }
 
-TEST_F(Runtime, TextModeWritesCrLfAndReadsCrLfOrLf) {
+TEST_F(Runtime, TextModeWritesCrLfAndReadsCrLfLfOrCr) {
   pc::DosFile* f = pc::dos_fopen("lines.txt", "w");
   ASSERT_NE(f, nullptr);
   pc::dos_fputs("one\ntwo\n", f);
   pc::dos_fclose(f);
   EXPECT_EQ(host_file("lines.txt"), "one\r\ntwo\r\n");
 
-  write_host_file("mixed.txt", "a\r\nb\nc\rd\x1Aignored");
+  write_host_file("mixed.txt", "a\r\nb\nc\r\r\nd\x1Aignored");
   f = pc::dos_fopen("mixed.txt", "r");
   char line[20];
   EXPECT_STREQ(pc::dos_fgets(line, sizeof line, f), "a\n");
   EXPECT_STREQ(pc::dos_fgets(line, sizeof line, f), "b\n");
-  EXPECT_STREQ(pc::dos_fgets(line, sizeof line, f), "c\rd");  // a lone CR stays; Ctrl-Z ends
+  EXPECT_STREQ(pc::dos_fgets(line, sizeof line, f), "c\n");  // a lone CR ends a line too,
+  EXPECT_STREQ(pc::dos_fgets(line, sizeof line, f), "\n");   // and CR LF after it another
+  EXPECT_STREQ(pc::dos_fgets(line, sizeof line, f), "d");    // Ctrl-Z ends the file
   EXPECT_TRUE(pc::dos_feof(f));
   EXPECT_EQ(pc::dos_fgets(line, sizeof line, f), nullptr);
   pc::dos_fclose(f);

@@ -65,12 +65,6 @@ const Fault kFaults[] = {
        return true;
      },
      [] { EXPECT_TRUE(fs::exists("HSCR.NEW/inside")); }, true},
-    {"the disk is full: HSCR.NEW leads to /dev/full",
-     [] {
-       fs::create_symlink("/dev/full", "HSCR.NEW");
-       return true;
-     },
-     [] {}, false},
     {"the file may grow only to 40 bytes: the write stops part-way",
      [] {
        signal(SIGXFSZ, SIG_IGN);

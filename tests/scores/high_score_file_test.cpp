@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -165,10 +168,18 @@ TEST_F(HighScoreFileTest, AFailedWriteKeepsTheOldTable) {
   highscoretabletype table = table_of({{"Ann", "500"}});
   place_high_score(table, 900);
 
-  // The disk is full: every write of the new file fails.
+  // No room for the new file: every write of it fails.
   write_bytes("HSCR.DAT", old);
-  std::filesystem::create_symlink("/dev/full", "HSCR.NEW");
-  EXPECT_EQ(write_high_score_table(table), 0);
+  {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    EXPECT_EQ(write_high_score_table(table), 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+  }
   EXPECT_EQ(read_bytes("HSCR.DAT"), old);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("HSCR.NEW")));
 

@@ -1,0 +1,137 @@
+#include "pc/host_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "pc/machine.hpp"
+
+namespace pc {
+
+namespace {
+
+// Never wait on a FIFO or a device, never let one become the controlling
+// terminal, never hand a descriptor to a child process.
+constexpr int kAlwaysFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+const char* kind_of(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+void report_special_file(const std::string& path, mode_t mode) {
+  static std::set<std::string> reported;
+  std::error_code ec;
+  if (!reported.insert(std::filesystem::absolute(path, ec).string()).second) return;
+  std::fprintf(stderr, "%s: %s is %s, not a regular file: left alone\n",
+               machine().file_messages.program.c_str(), path.c_str(), kind_of(mode));
+}
+
+// The errno for something other than a regular file at `path`: EISDIR for
+// a directory, which says it all; else `error`, once the path and what it
+// is have been said.
+int special_file(const std::string& path, mode_t mode, int error) {
+  if (S_ISDIR(mode)) return EISDIR;
+  report_special_file(path, mode);
+  return error;
+}
+
+// Keeps `fd` when it is a regular file's, now in blocking mode; otherwise
+// closes it, reports the path and sets errno.
+int keep_if_regular(int fd, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = special_file(path, st.st_mode, EINVAL);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+std::string directory_of(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+
+void sync_directory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+int open_regular_file(const std::string& path, int flags) {
+  const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  const int fd = ::open(path.c_str(), flags | kAlwaysFlags | (writes ? O_NOFOLLOW : 0), 0666);
+  if (fd < 0) {
+    // A FIFO opened for writing with no reader, without waiting for one.
+    struct stat st {};
+    if (errno == ENXIO && ::stat(path.c_str(), &st) == 0) report_special_file(path, st.st_mode);
+    return -1;
+  }
+  return keep_if_regular(fd, path);
+}
+
+int create_fresh_file(const std::string& path, bool also_read) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+      errno = special_file(path, st.st_mode, EEXIST);
+      return -1;
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  }
+  const int access = also_read ? O_RDWR : O_WRONLY;
+  const int fd =
+      ::open(path.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | kAlwaysFlags, 0666);
+  if (fd < 0) return -1;
+  return keep_if_regular(fd, path);
+}
+
+int remove_plain_file(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  return ::unlink(path.c_str());
+}
+
+int rename_plain_file(const std::string& from, const std::string& to) {
+  struct stat st {};
+  if (::lstat(from.c_str(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  // What a link at `to` leads to decides: the link itself may be replaced,
+  // but not when it stands for a FIFO, a device or a directory.
+  if (::stat(to.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = special_file(to, st.st_mode, EEXIST);
+    return -1;
+  }
+  if (::rename(from.c_str(), to.c_str()) != 0) return -1;
+  sync_directory(directory_of(to));
+  return 0;
+}
+
+}  // namespace pc

@@ -1,0 +1,42 @@
+// Opening host files whose names and contents come from outside the
+// program: the files of the save and data directories, snapshots.
+//
+// Only regular files are read or written. Opening never blocks: a FIFO, a
+// device or a socket under a file's name is turned away and said so on
+// stderr (once for each path), never waited on or read; a directory is
+// turned away with EISDIR. A file written is always a new one:
+// a stale regular file or link under its name is removed first and the file
+// is then created exclusively, so a link is never followed to a file
+// elsewhere. Called by the DOS files (dos_file.cpp) and the headless
+// front's snapshots (headless.cpp).
+#pragma once
+
+#include <string>
+
+namespace pc {
+
+// A descriptor of the existing (or, with O_CREAT, possibly new) regular
+// file at `path`, opened with the open(2) `flags`, or -1 with errno set
+// (EISDIR for a directory, EINVAL for any other file that is not regular). A file opened
+// for reading only may be reached through a link; one opened for writing
+// may not.
+int open_regular_file(const std::string& path, int flags);
+
+// A descriptor of a new, empty regular file at `path`, for writing (and
+// reading, with `also_read`), or -1 with errno set. Whatever else is under
+// the name (a directory, a FIFO, a device) stays and the call fails.
+int create_fresh_file(const std::string& path, bool also_read = false);
+
+// Removes the regular file or link `path`; anything else stays (EINVAL).
+// 0 when removed, else -1 with errno set.
+int remove_plain_file(const std::string& path);
+
+// Renames the regular file `from` to `to`, replacing a regular file (or a
+// link) there but never a directory, FIFO or device, then puts the new
+// directory entry on the disk (fsync of the directory, as the usual
+// write-new-then-rename recipe does, so that a power loss right after keeps
+// the new file; best effort, since some file systems cannot). 0 when
+// renamed, else -1 with errno set.
+int rename_plain_file(const std::string& from, const std::string& to);
+
+}  // namespace pc
