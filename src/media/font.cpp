@@ -153,12 +153,20 @@ char load_font(const char* name) {
   // drawn with it.
   if (fin == nullptr) return 0;
 
+  // A file too short for its two size bytes is no font: as for a missing
+  // file, the old font stays, sizes and all.
+  const int width = fgetc(fin);
+  const int height = fgetc(fin);
+  if (width == EOF || height == EOF) {
+    fclose(fin);
+    return 0;
+  }
+
   char bad = 0;
   // The sizes change before the old glyphs go, and stay even if the
-  // allocation below fails. A file too short for its header gives 255, the
-  // low byte of the end-of-file value, for each missing size byte.
-  xfontsize = static_cast<unsigned char>(fgetc(fin));
-  yfontsize = static_cast<unsigned char>(fgetc(fin));
+  // allocation below fails.
+  xfontsize = static_cast<unsigned char>(width);
+  yfontsize = static_cast<unsigned char>(height);
   if (font != nullptr) unload_font();
 
   const uint16_t size = glyph_block_size(xfontsize, yfontsize);

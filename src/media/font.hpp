@@ -43,8 +43,9 @@ void toggle_fonts();
 // Loads a font file into the current slot, releasing the current font first.
 // 1 when loaded; 0 when memory ran out, in which case the current font is
 // null and the sizes keep the new file's header values. Glyph pixels past the
-// end of a short file read as set. A file that cannot be opened changes
-// nothing (the old font keeps drawing) and gives 0. Called by main() at
+// end of a short file read as set. A file that cannot be opened, or that is
+// too short for its two size bytes, changes nothing (the old font keeps
+// drawing) and gives 0. Called by main() at
 // start for "6x6.blf" and "scrib.blf".
 char load_font(const char* name);
 inline char load_font(const unsigned char* name) {

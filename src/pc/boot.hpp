@@ -26,7 +26,8 @@ struct ProgramInfo {
 // holds none of the data files: then the data directory is searched for.
 // Exit status: the program's (0), 0 after `end` and after --help or
 // --version, 1 when --data-dir names a directory without the data files,
-// 2 for a bad command line or script, 3 when the script ran out first.
+// 2 for a bad command line or script, 3 when the script ran out first, 4
+// when a snapshot could not be written.
 int run_headless(int argc, char** argv, Program program, const ProgramInfo& info = {});
 
 // zelbrock [OPTION]...: runs `program` in a window (SDL2), its data files

@@ -1,16 +1,54 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <cstring>
 #include <string>
 
 #include "pc/boot.hpp"
 #include "pc/command_line.hpp"
+#include "pc/dos.hpp"
 #include "pc/file_places.hpp"
 #include "pc/headless.hpp"
 #include "pc/machine.hpp"
 
 namespace pc {
+
+namespace {
+
+// Reads the script at `path` (- for standard input) into `text`: at most
+// one byte more than a script may hold, so that the parser can tell a
+// longer one. What went wrong, when it cannot be read.
+std::optional<std::string> read_script(const std::string& path, std::string& text) {
+  const bool standard_input = path == "-";
+  const int fd = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot read the script " + path + ": " + std::strerror(errno);
+  std::optional<std::string> failure;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    failure = "the script " + path + " is a directory";
+  } else {
+    char buffer[1 << 16];
+    while (text.size() <= kMaxScriptBytes) {
+      const std::size_t wanted = std::min(sizeof buffer, kMaxScriptBytes + 1 - text.size());
+      const ssize_t got = ::read(fd, buffer, wanted);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        failure = "cannot read the script " + path + ": " + std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      text.append(buffer, std::size_t(got));
+    }
+  }
+  if (!standard_input) ::close(fd);
+  return failure;
+}
+
+}  // namespace
 
 int run_headless(int argc, char** argv, Program program, const ProgramInfo& info) {
   PowerOnSettings settings;
@@ -19,6 +57,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   PlaceChoices places;
   bool display = true;
   std::string script_path;
+  std::string snapshot_directory = ".";
   long long epoch = settings.epoch_seconds;
   CommandLine command_line(
       "zelbrock-headless", "[OPTION]... SCRIPT",
@@ -37,6 +76,14 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   command_line.option("save-dir", "DIR", "read and write the high-score table in DIR",
                       directory_name(places.save_dir));
   command_line.notes(info.controls + places_help(FrontKind::kHeadless, host));
+  command_line.option("snap-dir", "DIR",
+                      "where `snap NAME` writes NAME.png and NAME.raw\n"
+                      "(default: the current directory)",
+                      [&](const std::string& value) -> std::optional<std::string> {
+                        if (value.empty()) return "no directory given";
+                        snapshot_directory = value;
+                        return std::nullopt;
+                      });
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
     script_path = path;
     return std::nullopt;
@@ -44,18 +91,12 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   if (auto status = command_line.parse(argc, argv)) return *status;
   settings.epoch_seconds = epoch;
 
-  std::stringstream text;
-  if (script_path == "-") {
-    text << std::cin.rdbuf();
-  } else {
-    std::ifstream in(script_path);
-    if (!in) {
-      std::fprintf(stderr, "zelbrock-headless: cannot read the script %s\n", script_path.c_str());
-      return 2;
-    }
-    text << in.rdbuf();
+  std::string text;
+  if (auto failure = read_script(script_path, text)) {
+    std::fprintf(stderr, "zelbrock-headless: %s\n", failure->c_str());
+    return 2;
   }
-  auto parsed = parse_script(text.str());
+  auto parsed = parse_script(text);
   if (auto* error = std::get_if<ScriptError>(&parsed)) {
     std::fprintf(stderr, "%s:%d: %s\n", script_path.c_str(), error->line, error->message.c_str());
     return 2;
@@ -72,6 +113,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   settings.data_files = info.data_files;
 
   HeadlessFront front(std::get<Script>(std::move(parsed)), display);
+  front.set_snapshot_directory(snapshot_directory);
   power_on(front, settings);
   int status = 0;
   try {
@@ -80,6 +122,8 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
     status = ended.status;
     if (status != 0) std::fprintf(stderr, "zelbrock-headless: %s\n", ended.what());
   }
+  // Whatever the program still held when the run ended goes back.
+  release_heap();
   std::fflush(stdout);
   std::fprintf(stderr, "video mode: %d\n", machine().vga.mode());
   return status;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "pc/bios.hpp"
 #include "pc/costs.hpp"
@@ -61,12 +62,35 @@ bool dos_malloc_would_succeed(std::size_t) {
   return !(runtime.failing_allocation >= 0 && runtime.failing_allocation-- == 0);
 }
 
+namespace {
+// The blocks the program holds. Kept apart from the runtime's state, which
+// a power-on resets: a block outlives the power-on that follows it in tests.
+std::unordered_set<void*>& live_blocks() {
+  static std::unordered_set<void*> blocks;
+  return blocks;
+}
+}  // namespace
+
 void* dos_malloc(std::size_t size) {
   if (!dos_malloc_would_succeed(size)) return nullptr;
-  return std::malloc(size == 0 ? 1 : size);
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block) live_blocks().insert(block);
+  return block;
 }
 
-void dos_free(void* block) { std::free(block); }
+void dos_free(void* block) {
+  // A block that is not live goes to the C library all the same, where the
+  // sanitizers report a double free.
+  if (block) live_blocks().erase(block);
+  std::free(block);
+}
+
+void release_heap() {
+  for (void* block : live_blocks()) std::free(block);
+  live_blocks().clear();
+}
+
+std::size_t live_heap_blocks() { return live_blocks().size(); }
 
 void fail_allocation_after(int after) { runtime.failing_allocation = after; }
 

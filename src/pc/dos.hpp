@@ -39,6 +39,17 @@ void fail_allocation_after(int after);
 // needed only during one call, which the caller then keeps on its stack.
 bool dos_malloc_would_succeed(std::size_t size);
 
+// The heap keeps track of its live blocks, so that the end of a run can
+// give back what the program still held, as DOS does when a program ends,
+// however the run ended: the program returned, or a RunEnded unwound its
+// frames past their free() calls (a script's `end` on the high-score
+// screen, a window closed in a dialog). Called by the fronts' entries once
+// the program has stopped; the program's own pointers into the heap are
+// stale afterwards, so it must not run on without a fresh start.
+void release_heap();
+// Blocks taken and not yet given back.
+std::size_t live_heap_blocks();
+
 // printf() to standard output.
 int dos_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,11 +1,16 @@
 #include "pc/headless.hpp"
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "pc/host_file.hpp"
 #include "pc/machine.hpp"
 #include "pc/png.hpp"
-
-#include <cstdio>
 
 namespace pc {
 
@@ -27,12 +32,34 @@ void release_key(const ScriptKey& key) {
 }
 }  // namespace
 
-void HeadlessFront::write_snapshot(const std::string& name) {
-  write_screen_png(name + ".png");
-  if (std::FILE* raw = std::fopen((name + ".raw").c_str(), "wb")) {
-    std::fwrite(video_memory, 1, kScreenBytes, raw);
-    std::fclose(raw);
+std::optional<std::string> HeadlessFront::write_snapshot(const std::string& name) {
+  for (const char* extension : {".png", ".raw"}) {
+    const std::string path =
+        snapshot_directory_ == "."
+            ? name + extension
+            : (std::filesystem::path(snapshot_directory_) / (name + extension)).string();
+    auto failed = [&] { return "cannot write the snapshot " + path + ": " + std::strerror(errno); };
+    const int fd = create_fresh_file(path);
+    if (fd < 0) return failed();
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+      const auto why = failed();
+      ::close(fd);
+      return why;
+    }
+    bool written =
+        extension[1] == 'p'
+            ? write_png(out, video_memory, kScreenWidth, kScreenHeight, machine().vga.dac())
+            : std::fwrite(video_memory, 1, kScreenBytes, out) == std::size_t(kScreenBytes);
+    int error = errno;
+    if (std::fclose(out) != 0) written = false, error = errno;
+    if (!written) {
+      std::remove(path.c_str());
+      errno = error;
+      return failed();
+    }
   }
+  return std::nullopt;
 }
 
 bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
@@ -59,7 +86,7 @@ bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
           std::uint16_t b = m.mouse.buttons();
           m.mouse.set_buttons(a.down ? (b | a.mask) : (b & ~a.mask));
         } else if constexpr (std::is_same_v<T, step::Snap>) {
-          write_snapshot(a.name);
+          if (auto failure = write_snapshot(a.name)) end_run(kSnapshotFailed, *failure);
         } else if constexpr (std::is_same_v<T, step::End>) {
           end_run(0, "the script ended the run");
         }

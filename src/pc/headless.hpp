@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "pc/front.hpp"
@@ -16,6 +17,8 @@ class HeadlessFront : public Front {
   // Once the script has run out, the run ends this long after its last line
   // (or at once when the program waits for a key).
   static constexpr std::uint64_t kGraceNs = 1'000'000'000;
+  // The exit status of a run ended because a `snap` could not be written.
+  static constexpr int kSnapshotFailed = 4;
 
   explicit HeadlessFront(Script script, bool display_available = true,
                          std::uint64_t grace_ns = kGraceNs);
@@ -27,10 +30,16 @@ class HeadlessFront : public Front {
 
   bool script_done() const { return next_ == script_.steps.size(); }
 
+  // Where `snap` writes its files ("." unless set).
+  void set_snapshot_directory(std::string directory) { snapshot_directory_ = std::move(directory); }
+
  protected:
-  // Carries out a `snap` step: writes NAME.png and NAME.raw. A front that
-  // hands snapshots elsewhere (the browser's scripted runs) overrides it.
-  virtual void write_snapshot(const std::string& name);
+  // Carries out a `snap` step: writes NAME.png and NAME.raw into the
+  // snapshot directory, each as a new file (a stale one is replaced, a link
+  // is not followed). Nothing when both were written, else what went wrong;
+  // the run then ends with kSnapshotFailed. A front that hands snapshots
+  // elsewhere (the browser's scripted runs) overrides it.
+  virtual std::optional<std::string> write_snapshot(const std::string& name);
 
  private:
   // Carries out the steps that are due; false when a key must wait for room
@@ -44,6 +53,7 @@ class HeadlessFront : public Front {
   std::size_t next_ = 0;
   std::uint64_t due_ns_ = 0;        // when step next_ is due
   std::uint64_t last_step_ns_ = 0;  // when the last step was carried out
+  std::string snapshot_directory_ = ".";
 };
 
 }  // namespace pc

@@ -74,24 +74,38 @@ void MouseDriver::enable() {
   if (installed_) enabled_ = true;
 }
 
+namespace {
+// The motion counters add up whatever a front passes, without overflowing:
+// they stop at the ends of their range (a read saturates further, to 16 bits).
+std::int32_t add_motion(std::int32_t counter, std::int64_t mickeys) {
+  return std::int32_t(std::clamp<std::int64_t>(std::int64_t(counter) + mickeys,
+                                               std::numeric_limits<std::int32_t>::min(),
+                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+// A position moved by `units`, kept within [min, max].
+int moved(int position, std::int64_t units, int min, int max) {
+  return int(std::clamp<std::int64_t>(std::int64_t(position) + units, min, max));
+}
+}  // namespace
+
 void MouseDriver::move(int dx_mickeys, int dy_mickeys) {
   if (!installed_ || !enabled_) return;
-  motion_x_ += dx_mickeys;
-  motion_y_ += dy_mickeys;
+  motion_x_ = add_motion(motion_x_, dx_mickeys);
+  motion_y_ = add_motion(motion_y_, dy_mickeys);
   // Virtual units = mickeys x 8 / (mickeys per 8 units), remainders carried.
-  remainder_x_ += dx_mickeys * 8;
-  remainder_y_ += dy_mickeys * 8;
-  x_ += remainder_x_ / mickeys_x_;
-  y_ += remainder_y_ / mickeys_y_;
-  remainder_x_ %= mickeys_x_;
-  remainder_y_ %= mickeys_y_;
-  clamp_position();
+  const std::int64_t eighths_x = remainder_x_ + std::int64_t(dx_mickeys) * 8;
+  const std::int64_t eighths_y = remainder_y_ + std::int64_t(dy_mickeys) * 8;
+  x_ = moved(x_, eighths_x / mickeys_x_, min_x_, max_x_);
+  y_ = moved(y_, eighths_y / mickeys_y_, min_y_, max_y_);
+  remainder_x_ = int(eighths_x % mickeys_x_);
+  remainder_y_ = int(eighths_y % mickeys_y_);
 }
 
 void MouseDriver::move_to(int x, int y) {
   if (!installed_ || !enabled_) return;
-  motion_x_ += (x - x_) * mickeys_x_ / 8;
-  motion_y_ += (y - y_) * mickeys_y_ / 8;
+  motion_x_ = add_motion(motion_x_, (std::int64_t(x) - x_) * mickeys_x_ / 8);
+  motion_y_ = add_motion(motion_y_, (std::int64_t(y) - y_) * mickeys_y_ / 8);
   remainder_x_ = remainder_y_ = 0;
   x_ = x;
   y_ = y;

@@ -55,6 +55,8 @@ class MouseDriver {
   void enable();                                   // 20h
 
   // --- the mouse hardware, driven by a front ---------------------------------
+  // Any values a front passes are taken without overflow: the pointer stays
+  // within the limits, the motion counters stop at the ends of their range.
   // Physical motion in mickeys (right and down positive).
   void move(int dx_mickeys, int dy_mickeys);
   // Physical motion that takes the pointer to the virtual point (x, y): the

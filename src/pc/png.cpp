@@ -9,16 +9,12 @@
 
 namespace pc {
 
-bool write_png(const std::string& path, const std::uint8_t* pixels, int width, int height,
+bool write_png(std::FILE* out, const std::uint8_t* pixels, int width, int height,
                const DacTable& dac) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    std::remove(path.c_str());
     return false;
   }
   png_init_io(png, out);
@@ -33,7 +29,17 @@ bool write_png(const std::string& path, const std::uint8_t* pixels, int width, i
     png_write_row(png, const_cast<png_bytep>(pixels + std::size_t(y) * width));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0;
+  return std::fflush(out) == 0 && !std::ferror(out);
+}
+
+bool write_png(const std::string& path, const std::uint8_t* pixels, int width, int height,
+               const DacTable& dac) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  const bool written = write_png(out, pixels, width, height, dac);
+  if (std::fclose(out) == 0 && written) return true;
+  std::remove(path.c_str());
+  return false;
 }
 
 bool write_screen_png(const std::string& path) {

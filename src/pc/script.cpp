@@ -1,8 +1,10 @@
 #include "pc/script.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <strings.h>
@@ -40,18 +42,62 @@ std::optional<long long> parse_int(const std::string& s) {
   return v;
 }
 
-std::optional<std::uint64_t> parse_duration(const std::string& s) {
+// A whole number in [min, max], or nothing.
+std::optional<int> parse_in_range(const std::string& s, int min, int max) {
+  auto v = parse_int(s);
+  if (!v || *v < min || *v > max) return std::nullopt;
+  return int(*v);
+}
+
+// The units of a wait: a count of them is count x ns_numerator /
+// ns_denominator nanoseconds, truncated.
+struct WaitUnit {
+  const char* name;
+  std::uint64_t ns_numerator, ns_denominator;
+};
+constexpr WaitUnit kWaitUnits[] = {
+    {"ms", 1'000'000, 1},
+    {"s", 1'000'000'000, 1},
+    {"ticks", 65536ull * 1'000'000'000ull, kPitInputHz},
+    {"tick", 65536ull * 1'000'000'000ull, kPitInputHz},
+};
+
+enum class Duration { kBad, kTooLong };
+
+// A wait as a count and a unit, in nanoseconds; kTooLong when it is longer
+// than kMaxWaitNs, however large the count (the arithmetic cannot overflow).
+std::variant<std::uint64_t, Duration> parse_duration(const std::string& s) {
   auto split = s.find_first_not_of("0123456789");
-  if (split == 0 || split == std::string::npos) return std::nullopt;
-  auto n = parse_int(s.substr(0, split));
-  std::string unit = s.substr(split);
-  if (!n) return std::nullopt;
-  std::uint64_t v = std::uint64_t(*n);
-  if (unit == "ms") return v * 1'000'000;
-  if (unit == "s") return v * 1'000'000'000;
-  if (unit == "ticks" || unit == "tick")
-    return v * 65536ull * 1'000'000'000ull / kPitInputHz;
-  return std::nullopt;
+  if (split == 0 || split == std::string::npos) return Duration::kBad;
+  const std::string unit = s.substr(split);
+  const WaitUnit* found = nullptr;
+  for (const WaitUnit& u : kWaitUnits)
+    if (unit == u.name) found = &u;
+  if (!found) return Duration::kBad;
+  std::uint64_t count = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + split, count);
+  if (ec == std::errc::result_out_of_range) return Duration::kTooLong;
+  if (ec != std::errc{} || p != s.data() + split) return Duration::kBad;
+  // 2^64 x 2^47 stays far inside 128 bits.
+  const unsigned __int128 ns =
+      (unsigned __int128)count * found->ns_numerator / found->ns_denominator;
+  if (ns > kMaxWaitNs) return Duration::kTooLong;
+  return std::uint64_t(ns);
+}
+
+// `text` as it can be shown in a message: control bytes as \xNN.
+std::string shown(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
 }
 
 std::vector<std::string> words_of(const std::string& line) {
@@ -98,9 +144,17 @@ std::optional<ScriptKey> parse_key_name(const std::string& full_name) {
   return key;
 }
 
+bool is_plain_file_name(const std::string& name) {
+  if (name.empty() || name.size() > kMaxSnapshotNameLength) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+  return true;
+}
+
 std::variant<Script, ScriptError> parse_script(const std::string& text) {
   Script script;
-  std::uint64_t wait = 0;
+  std::uint64_t wait = 0;        // the waits since the last action
+  std::uint64_t total_wait = 0;  // all the waits so far
   std::istringstream in(text);
   std::string raw;
   int line_number = 0;
@@ -108,8 +162,16 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
     script.steps.push_back({wait, std::move(action), line_number});
     wait = 0;
   };
+  if (text.size() > kMaxScriptBytes) {
+    const auto lines_before = std::count(text.begin(), text.begin() + kMaxScriptBytes, '\n');
+    return ScriptError{int(lines_before) + 1, "the script is longer than " +
+                                                   std::to_string(kMaxScriptBytes) + " bytes"};
+  }
   while (std::getline(in, raw)) {
     ++line_number;
+    if (raw.size() > kMaxLineLength)
+      return ScriptError{line_number, "the line is longer than " +
+                                          std::to_string(kMaxLineLength) + " characters"};
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::string line = raw;
     // `type` takes the rest of the line as it stands, `#` included.
@@ -119,7 +181,9 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
     if (line.rfind("type ", 0) == 0) {
       for (char c : line.substr(5)) {
         auto key = parse_key_name(std::string(1, c));
-        if (!key) return ScriptError{line_number, std::string("cannot type the character '") + c + "'"};
+        if (!key)
+          return ScriptError{line_number,
+                             "cannot type the character '" + shown(std::string(1, c)) + "'"};
         add(step::Key{*key});
       }
       continue;
@@ -132,21 +196,39 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
     if (verb == "wait") {
       if (w.size() != 2) return fail("wait takes one duration, such as 500ms, 2s or 3ticks");
       auto d = parse_duration(w[1]);
-      if (!d) return fail("bad duration '" + w[1] + "' (use 500ms, 2s or 3ticks)");
-      wait += *d;
+      if (std::get_if<Duration>(&d) && std::get<Duration>(d) == Duration::kBad)
+        return fail("bad duration '" + shown(w[1]) + "' (use 500ms, 2s or 3ticks)");
+      if (std::get_if<Duration>(&d)) return fail("'" + shown(w[1]) + "' is longer than a day");
+      const std::uint64_t ns = std::get<std::uint64_t>(d);
+      if (wait + ns > kMaxWaitNs)
+        return fail("the waits since the last action add up to more than a day");
+      if (total_wait + ns > kMaxScriptWaitNs)
+        return fail("the waits of the script add up to more than a year");
+      wait += ns;
+      total_wait += ns;
     } else if (verb == "key" || verb == "press" || verb == "release") {
       if (w.size() != 2) return fail(verb + " takes one key name");
       auto key = parse_key_name(w[1]);
-      if (!key) return fail("unknown key '" + w[1] + "'");
+      if (!key) return fail("unknown key '" + shown(w[1]) + "'");
       if (verb == "key") add(step::Key{*key});
       else if (verb == "press") add(step::Press{*key});
       else add(step::Release{*key});
     } else if (verb == "mouse") {
-      if (w.size() == 4 && (w[1] == "move" || w[1] == "at")) {
-        auto a = parse_int(w[2]), b = parse_int(w[3]);
-        if (!a || !b) return fail("mouse " + w[1] + " takes two whole numbers");
-        if (w[1] == "move") add(step::MouseMove{int(*a), int(*b)});
-        else add(step::MouseAt{int(*a), int(*b)});
+      if (w.size() == 4 && w[1] == "move") {
+        auto dx = parse_in_range(w[2], kMinMickeys, kMaxMickeys);
+        auto dy = parse_in_range(w[3], kMinMickeys, kMaxMickeys);
+        if (!dx || !dy)
+          return fail("mouse move takes two whole numbers from " + std::to_string(kMinMickeys) +
+                      " to " + std::to_string(kMaxMickeys));
+        add(step::MouseMove{*dx, *dy});
+      } else if (w.size() == 4 && w[1] == "at") {
+        auto x = parse_in_range(w[2], kMinMouseX, kMaxMouseX);
+        auto y = parse_in_range(w[3], kMinMouseY, kMaxMouseY);
+        if (!x || !y)
+          return fail("mouse at takes X from " + std::to_string(kMinMouseX) + " to " +
+                      std::to_string(kMaxMouseX) + " and Y from " + std::to_string(kMinMouseY) +
+                      " to " + std::to_string(kMaxMouseY));
+        add(step::MouseAt{*x, *y});
       } else if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
         std::uint16_t mask = w[2] == "left" ? 1 : w[2] == "right" ? 2 : w[2] == "middle" ? 4 : 0;
         if (!mask) return fail("mouse " + w[1] + " takes left, right or middle");
@@ -156,12 +238,17 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
       }
     } else if (verb == "snap") {
       if (w.size() != 2) return fail("snap takes one name");
+      if (!is_plain_file_name(w[1]))
+        return fail("the snapshot name '" + shown(w[1]) +
+                    "' is not a plain file name (up to " +
+                    std::to_string(kMaxSnapshotNameLength) +
+                    " characters, no / or \\, no control characters)");
       add(step::Snap{w[1]});
     } else if (verb == "end") {
       if (w.size() != 1) return fail("end takes nothing");
       add(step::End{});
     } else {
-      return fail("unknown command '" + verb + "'");
+      return fail("unknown command '" + shown(verb) + "'");
     }
   }
   script.trailing_wait_ns = wait;

@@ -2,6 +2,7 @@
 // comment. The format is described in docs/headless.md.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,24 @@
 #include <vector>
 
 namespace pc {
+
+// What a script may hold. A script is outside input (a bug report, a
+// recording): anything beyond these is a bad line, never a long stall, an
+// overflow or a file written elsewhere.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t(16) << 20;  // 16 MiB
+inline constexpr std::size_t kMaxLineLength = 4096;  // characters of one line
+// One wait, and the waits between two actions together: a day of emulated
+// time. All the waits of a script together: a year.
+inline constexpr std::uint64_t kMaxWaitNs = 86'400ull * 1'000'000'000ull;
+inline constexpr std::uint64_t kMaxScriptWaitNs = 365 * kMaxWaitNs;
+// `mouse move`: the mickeys of one motion, as the driver's 16-bit counters
+// hold them. `mouse at`: a pixel whose driver position (x doubled) fits its
+// 16-bit registers; the driver clamps it to its limits.
+inline constexpr int kMinMickeys = -32768, kMaxMickeys = 32767;
+inline constexpr int kMinMouseX = -16384, kMaxMouseX = 16383;
+inline constexpr int kMinMouseY = -32768, kMaxMouseY = 32767;
+// `snap NAME` writes NAME.png and NAME.raw: NAME is a plain file name.
+inline constexpr std::size_t kMaxSnapshotNameLength = 250;
 
 // One key as the keyboard sends it: the physical key, the key word the BIOS
 // stores, and the modifier keys held around it.
@@ -51,8 +70,13 @@ struct ScriptError {
   std::string message;
 };
 
-// Parses a whole script; on a bad line, the error names it.
+// Parses a whole script, NUL bytes and all; on a bad line (or a script or
+// line longer than the limits above), the error names it.
 std::variant<Script, ScriptError> parse_script(const std::string& text);
+
+// A name that `snap` takes: 1 to kMaxSnapshotNameLength bytes, none of them
+// a control character (NUL included), '/' or '\\'.
+bool is_plain_file_name(const std::string& name);
 
 // The key that a key name stands for: a character (`a`, `X`, `?`) or a name
 // (`Enter`, `F5`, `PgUp`), optionally with `Shift+`, `Ctrl+`, `Alt+`.

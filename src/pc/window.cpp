@@ -9,6 +9,7 @@
 
 #include "pc/boot.hpp"
 #include "pc/command_line.hpp"
+#include "pc/dos.hpp"
 #include "pc/file_places.hpp"
 #include "pc/machine.hpp"
 #include "pc/window_front.hpp"
@@ -87,6 +88,7 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
       status = ended.status;
       if (status != 0) std::fprintf(stderr, "zelbrock: %s\n", ended.what());
     }
+    release_heap();  // whatever the program still held when the run ended
     std::fflush(stdout);
     emulated_end = machine().clock.now_ns();
     stats = front.stats();

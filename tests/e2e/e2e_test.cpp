@@ -141,6 +141,15 @@ TEST_F(EndToEndTest, ExitAtOnceRestoresTextModeAndWritesNothing) {
   EXPECT_TRUE(r.written().empty());
 }
 
+// `end` while the high-score screen's figure holds its blocks: the run ends
+// with status 0 and gives them back (LeakSanitizer, in the sanitizer build,
+// would report them and change the status).
+TEST_F(EndToEndTest, EndOnTheHighScoreScreenLeavesNothingBehind) {
+  const GameRun r = run_fresh("end-on-scores", "wait 500ms\nkey Down\nkey Enter\nwait 1s\nend\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+}
+
 TEST_F(EndToEndTest, WithoutADisplayPrintsItsMessageAndEnds) {
   const GameRun r = run_fresh("nodisplay", "wait 1s\nkey Enter\n", "--no-display");
   EXPECT_EQ(r.status, 0) << r.err;

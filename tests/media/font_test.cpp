@@ -129,13 +129,26 @@ TEST_F(MediaTest, ToggleFontsTwiceRestoresAllSixGlobals) {
   EXPECT_EQ(yfontsize2, 10);
 }
 
-TEST_F(MediaTest, AMissingFontFileLeavesTheCurrentFontDrawing) {
+TEST_F(MediaTest, AMissingFontFileOrOneWithoutItsHeaderLeavesTheCurrentFontDrawing) {
   make_font(6, 6, busy);
   unsigned char** before = font;
-  EXPECT_EQ(load_font("NOSUCH.BLF"), 0);
-  EXPECT_EQ(font, before);
-  EXPECT_EQ(xfontsize, 6);
-  EXPECT_EQ(yfontsize, 6);
+  write_file("EMPTY0.BLF", {});
+  write_file("ONE.BLF", {3});
+  for (const char* name : {"NOSUCH.BLF", "EMPTY0.BLF", "ONE.BLF"}) {
+    EXPECT_EQ(load_font(name), 0) << name;
+    EXPECT_EQ(font, before) << name;
+    EXPECT_EQ(xfontsize, 6) << name;
+    EXPECT_EQ(yfontsize, 6) << name;
+  }
+  // Two bytes are a header: the glyphs take its sizes, every pixel set.
+  write_file("HEADER.BLF", {3, 2});
+  EXPECT_EQ(load_font("HEADER.BLF"), 1);
+  EXPECT_EQ(xfontsize, 3);
+  EXPECT_EQ(yfontsize, 2);
+  EXPECT_EQ(font[255][0], 3);
+  EXPECT_EQ(font[255][1], 2);
+  EXPECT_NE(font[255][7], 0);
+  make_font(6, 6, busy);
 
   // Saving nothing makes no file; a file that cannot be made is skipped.
   save_font("NODIR/X.BLF");

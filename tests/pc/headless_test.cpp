@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,13 +41,23 @@ void draw_and_wait() {
   pc::dos_getch();
 }
 
-int run(const std::string& script, pc::Program program, std::vector<std::string> options = {}) {
+// Runs `program` headless with the command-line arguments `args`.
+int run_with(std::vector<std::string> args, pc::Program program) {
   keys_read.clear();
-  std::ofstream("run.script") << script;
   std::vector<char*> argv{const_cast<char*>("zelbrock-headless")};
-  for (auto& o : options) argv.push_back(o.data());
-  argv.push_back(const_cast<char*>("run.script"));
+  for (auto& a : args) argv.push_back(a.data());
   return pc::run_headless(int(argv.size()), argv.data(), program);
+}
+
+int run(const std::string& script, pc::Program program, std::vector<std::string> options = {}) {
+  std::ofstream("run.script", std::ios::binary) << script;
+  options.push_back("run.script");
+  return run_with(options, program);
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 TEST(Headless, ProgramReturningEndsTheRunWithStatusZero) {
@@ -104,6 +115,94 @@ TEST(Headless, SnapWritesThePngAndTheRawFrameBuffer) {
   std::string head(8, '\0');
   png.read(head.data(), 8);
   EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+}
+
+// A bad command line or script says what is wrong and ends with status 2,
+// before the program runs.
+TEST(Headless, BadArgumentsAndScriptsSayWhatIsWrong) {
+  namespace fs = std::filesystem;
+  fs::create_directories("a-directory");
+  std::ofstream("victim", std::ios::binary) << "precious";
+  using namespace std::string_literals;
+  std::ofstream("nul.script", std::ios::binary) << "wait 10ms\nsnap victim\0tail\nend\n"s;
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"--time", "abc", "run.script"}, "--time abc: not a whole number from 0 to 2147483647"},
+      {{"--time", "-1", "run.script"}, "not a whole number from 0 to 2147483647"},
+      {{"--time=2147483648", "run.script"}, "not a whole number from 0 to 2147483647"},
+      {{"--time", "1e3", "run.script"}, "not a whole number from 0 to 2147483647"},
+      {{"--snap-dir=", "run.script"}, "--snap-dir : no directory given"},
+      {{"a-directory"}, "the script a-directory is a directory"},
+      {{"no-such.script"}, "cannot read the script no-such.script"},
+      {{"/dev/zero"}, "/dev/zero:1: the script is longer than 16777216 bytes"},
+      {{"nul.script"}, "nul.script:2: the snapshot name 'victim\\x00tail' is not a plain file name"},
+  };
+  std::ofstream("run.script") << "end\n";
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run_with(c.args, draw_and_wait), 2) << c.message;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(err.find("video mode"), std::string::npos) << "the program ran: " << c.message;
+  }
+  EXPECT_EQ(file_bytes("victim"), "precious");
+}
+
+// A snapshot that cannot be written ends the run with status 4 and says so;
+// one that can goes where --snap-dir says, as a new file.
+TEST(Headless, SnapshotsGoToTheSnapshotDirectoryOrEndTheRun) {
+  namespace fs = std::filesystem;
+  fs::remove_all("snaps");
+  fs::create_directories("snaps/in-the-way.png");
+  std::ofstream("snaps/victim", std::ios::binary) << "precious";
+  fs::create_symlink("victim", "snaps/linked.png");
+  struct Case {
+    std::string name, directory;
+    int status;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"shot", "snaps", 0, ""},
+      {"linked", "snaps", 0, ""},
+      {"shot", "snaps/missing", 4, "cannot write the snapshot snaps/missing/shot.png: No such"},
+      {"in-the-way", "snaps", 4, "cannot write the snapshot snaps/in-the-way.png: Is a directory"},
+      {"shot", "/proc", 4, "cannot write the snapshot /proc/shot.png"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("wait 10ms\nsnap " + c.name + "\nend\n", draw_and_wait,
+                  {"--snap-dir", c.directory}),
+              c.status)
+        << c.name << " in " << c.directory;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    if (c.status == 0) {
+      EXPECT_EQ(file_bytes(c.directory + "/" + c.name + ".raw").size(), 64000u);
+      EXPECT_EQ(file_bytes(c.directory + "/" + c.name + ".png").substr(1, 3), "PNG");
+    }
+  }
+  EXPECT_EQ(file_bytes("snaps/victim"), "precious");
+  EXPECT_FALSE(fs::is_symlink("snaps/linked.png"));
+  EXPECT_TRUE(fs::is_directory("snaps/in-the-way.png"));
+}
+
+// The run ends, however it ends, with every block of the heap given back
+// (LeakSanitizer checks the rest in the sanitizer build).
+TEST(Headless, TheEndOfARunGivesBackTheHeap) {
+  static void* held = nullptr;
+  auto hold_and_wait = [] {
+    held = pc::dos_malloc(512);
+    pc::dos_malloc(64);
+    pc::dos_getch();
+    pc::dos_free(held);
+  };
+  EXPECT_EQ(run("wait 10ms\nend\n", hold_and_wait), 0);  // ended inside the program
+  EXPECT_EQ(pc::live_heap_blocks(), 0u);
+  EXPECT_EQ(run("key a\n", hold_and_wait), 0);  // the program returned
+  EXPECT_EQ(pc::live_heap_blocks(), 0u);
 }
 
 TEST(Headless, NoDisplayMakesMode19Fail) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "pc/bios.hpp"
 #include "pc/machine.hpp"
 #include "pc/mouse.hpp"
@@ -68,6 +70,39 @@ TEST(MouseDriver, LimitsClampThePositionInEitherOrder) {
   mouse.move(1000, 1000);
   EXPECT_EQ(mouse.x(), 400);
   EXPECT_EQ(mouse.y(), 60);
+}
+
+// Whatever a front passes (a window's pointer far outside, a script's
+// numbers), the model neither overflows (UndefinedBehaviorSanitizer would
+// say) nor leaves its limits; the counters stop at the ends of their range.
+TEST(MouseDriver, ExtremeMotionNeitherOverflowsNorLeavesTheLimits) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* what;
+    void (*drive)(pc::MouseDriver&);
+    int x, y;
+    std::int16_t dx, dy;
+  };
+  const Case cases[] = {
+      {"move by the largest ints, twice",
+       [](pc::MouseDriver& m) { m.move(kMax, kMin), m.move(kMax, kMin); }, 639, 0, 32767, -32768},
+      {"move by the smallest ints, then back a little",
+       [](pc::MouseDriver& m) { m.move(kMin, kMax), m.move(-8, 16); }, 0, 199, -32768, 32767},
+      {"move_to the far top right", [](pc::MouseDriver& m) { m.move_to(kMax, kMin); }, 639, 0,
+       32767, -32768},
+      {"move_to the far bottom left", [](pc::MouseDriver& m) { m.move_to(kMin, kMax); }, 0, 199,
+       -32768, 32767},
+  };
+  for (const Case& c : cases) {
+    pc::MouseDriver mouse;
+    mouse.power_on(true);
+    c.drive(mouse);
+    EXPECT_EQ(mouse.x(), c.x) << c.what;
+    EXPECT_EQ(mouse.y(), c.y) << c.what;
+    const auto motion = mouse.read_motion();
+    EXPECT_EQ(motion.dx, c.dx) << c.what;
+    EXPECT_EQ(motion.dy, c.dy) << c.what;
+  }
 }
 
 TEST(MouseDriver, Int33DispatchesTheDriverFunctions) {

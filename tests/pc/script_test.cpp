@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "pc/scancodes.hpp"
 #include "pc/script.hpp"
 
@@ -61,6 +64,69 @@ TEST(Script, BadLinesAreNamed) {
   }
   auto parsed = pc::parse_script("\n\nmouse down thumb\n");
   EXPECT_EQ(std::get<pc::ScriptError>(parsed).line, 3);
+}
+
+std::string repeated(const std::string& part, std::size_t times) {
+  std::string out;
+  out.reserve(part.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+// Numbers and names from outside: what does not fit, or would write
+// elsewhere, is a bad line that names itself; what fits is taken exactly.
+TEST(Script, OutsideInputIsRangeChecked) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    int bad_line;         // 0: the script is good
+    const char* message;  // part of the error
+  };
+  const std::vector<Case> cases = {
+      {"wait 18446744074s\n", 1, "longer than a day"},
+      {"wait 99999999999999999999999ms\n", 1, "longer than a day"},
+      {"wait 1000000000s\n", 1, "longer than a day"},
+      {"wait 86401s\n", 1, "longer than a day"},
+      {"wait 86400s\nkey a\n", 0, ""},
+      {"wait 281475ticks\nkey a\n", 0, ""},
+      {"key a\nwait 86400s\nwait 1ms\nkey b\n", 3, "add up to more than a day"},
+      {repeated("wait 86400s\nkey a\n", 365) + "wait 1ms\n", 731, "more than a year"},
+      {"mouse move 268435456 0\n", 1, "from -32768 to 32767"},
+      {"mouse move 9223372036854775807 0\n", 1, "from -32768 to 32767"},
+      {"mouse move 0 -32769\n", 1, "from -32768 to 32767"},
+      {"mouse move 32767 -32768\n", 0, ""},
+      {"mouse at 1073741824 1\n", 1, "X from -16384 to 16383"},
+      {"mouse at 16384 0\n", 1, "X from -16384 to 16383"},
+      {"mouse at -16384 -32768\nmouse at 16383 32767\n", 0, ""},
+      {"snap victim\0tail\n"s, 1, "'victim\\x00tail' is not a plain file name"},
+      {"snap ../../x\n", 1, "not a plain file name"},
+      {"snap /abs/path\n", 1, "not a plain file name"},
+      {"snap dir\\x\n", 1, "not a plain file name"},
+      {"snap bell\x07\n", 1, "not a plain file name"},
+      {"snap " + std::string(251, 'n') + "\n", 1, "not a plain file name"},
+      {"snap " + std::string(250, 'n') + "\nsnap menu-1.2_\xC3\xA9\n", 0, ""},
+      {"key a\n# " + std::string(4095, '#') + "\n", 2, "longer than 4096 characters"},
+      {"type " + std::string(4091, 'x') + "\n", 0, ""},
+      {repeated("key a\n", pc::kMaxScriptBytes / 6 + 1), int(pc::kMaxScriptBytes / 6) + 1,
+       "longer than 16777216 bytes"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = c.text.substr(0, 60);
+    auto parsed = pc::parse_script(c.text);
+    if (c.bad_line == 0) {
+      EXPECT_TRUE(std::holds_alternative<pc::Script>(parsed))
+          << shown << ": " << std::get<pc::ScriptError>(parsed).message;
+      continue;
+    }
+    auto* error = std::get_if<pc::ScriptError>(&parsed);
+    ASSERT_NE(error, nullptr) << shown;
+    EXPECT_EQ(error->line, c.bad_line) << shown;
+    EXPECT_NE(error->message.find(c.message), std::string::npos) << shown << ": " << error->message;
+  }
+  // What fits is exact: 4.3 hours of ticks, no wrap-around.
+  auto parsed = pc::parse_script("wait 281475ticks\nkey a\n");
+  EXPECT_EQ(std::get<pc::Script>(parsed).steps[0].wait_ns,
+            std::uint64_t((unsigned __int128)281475 * 65536 * 1'000'000'000 / 1193180));
 }
 
 }  // namespace
