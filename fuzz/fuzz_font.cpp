@@ -1,7 +1,17 @@
 // Fuzz target: a font file of any content is loaded with load_font() and
-// every glyph is drawn in every draw mode, at places on, across and off
-// the edges of the screen. Nothing may crash or touch memory outside the
-// font and the frame buffer.
+// drawn: a text with every pen-moving code among a few glyphs with
+// drawtext(), and code 0 with putfont(). The first input byte picks the
+// draw mode (one of 0..7, 13, -1, -7, 127, -128) and the place (on, across
+// and far off the edges of the screen); the rest is the file. Nothing may
+// crash or touch memory outside the font and the frame buffer.
+//
+// Every glyph of a font is a block of the same size, so drawing a few of
+// them checks what drawing all 256 would. Fonts of more than
+// kMaxGlyphPixels pixels a glyph are turned away: loading one reads 256
+// bits for each of its pixels, so a 255 x 255 header costs as much as a
+// thousand small fonts, and larger glyphs take the same paths through the
+// loader (the block size cannot wrap: 255 x 255 + 2 fits 16 bits) and the
+// clipping (the places below cross every edge with any size).
 #include <cstddef>
 #include <cstdint>
 
@@ -11,17 +21,12 @@
 namespace {
 
 constexpr const char* kFontFile = "FUZZ.BLF";
+constexpr int kMaxGlyphPixels = 128;  // the game's own fonts have 36 and 80
 
-// Codes 1..255 in one string; code 0 ends a string, so its glyph is drawn
-// with putfont() on its own.
-struct AllCodes {
-  unsigned char text[256];
-  AllCodes() {
-    for (int c = 1; c < 256; ++c) text[c - 1] = static_cast<unsigned char>(c);
-    text[255] = 0;
-  }
-};
-const AllCodes all_codes;
+// The pen-moving codes (backspace, tab, line feed, vertical tab, carriage
+// return) between glyphs, the last one at the end; code 0 ends a string, so
+// its glyph is drawn with putfont() on its own.
+const unsigned char kText[] = {1, 'A', 8, 9, 'B', 10, 11, 12, 13, 127, 128, 255, 13, 0};
 
 struct Place {
   int16_t x, y;
@@ -31,18 +36,23 @@ constexpr Place kPlaces[] = {
     {50, -150}, {319, 199}, {-32768, 10}, {32700, 32700}, {10, 32760},
 };
 constexpr char kModes[] = {0, 1, 2, 3, 4, 5, 6, 7, 13, -1, -7, 127, -128};
+constexpr int kPlaceCount = sizeof kPlaces / sizeof kPlaces[0];
+constexpr int kModeCount = sizeof kModes;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  if (size >= 3 && data[1] * data[2] > kMaxGlyphPixels) return -1;  // not kept in the corpus
+  const char mode = kModes[data[0] % kModeCount];
+  const Place place = kPlaces[data[0] / kModeCount % kPlaceCount];
   zb_fuzz::power_on_in_mode19();
-  zb_fuzz::write_file(kFontFile, data, size);
+  zelbrock::xfontsize = zelbrock::yfontsize = 0;  // as the program starts: no font
+  zb_fuzz::write_file(kFontFile, data + 1, size - 1);
   zelbrock::load_font(kFontFile);
-  for (const Place& p : kPlaces)
-    for (char mode : kModes) {
-      zelbrock::drawtext(p.x, p.y, all_codes.text, 15, mode);
-      zelbrock::putfont(p.x, p.y, 0, 200, mode);
-    }
+  zelbrock::drawtext(place.x, place.y, kText, 15, mode);
+  zelbrock::putfont(place.x, place.y, 0, 200, mode);
   zelbrock::unload_font();
+  zb_fuzz::end_input();
   return 0;
 }

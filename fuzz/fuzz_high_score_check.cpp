@@ -1,7 +1,7 @@
 // Fuzz target: the high-score check after a game, on an HSCR.DAT of any
 // content. The first four input bytes are the game's score (low byte
 // first), the rest is the file. The script types a name when the prompt
-// comes and presses a key on the high-score screen.
+// comes and ends the run once the high-score screen is drawn.
 //
 // Beyond not crashing, the table must survive: when the score does not
 // enter, HSCR.DAT is left byte for byte as it was; when it enters, the file
@@ -16,14 +16,18 @@
 
 #include "fuzz_support.hpp"
 #include "pc/front.hpp"
+#include "pc/machine.hpp"
 #include "scores/high_score_file.hpp"
 #include "state/game_state.hpp"
 
 namespace {
 
 constexpr const char* kName = "Fuzz Player";
-const std::string kScript = std::string("wait 1s\ntype ") + kName +
-                            "\nkey Enter\nwait 2ticks\nkey Space\n";
+// The prompt waits for its keys, so they can come late. The table is
+// written 0.6 ms of emulated time after Enter (three file calls of 0.2 ms);
+// the run ends 1 ms after Enter, as the high-score screen reads the table
+// (the figure after it does not depend on the table).
+const std::string kScript = std::string("wait 1s\ntype ") + kName + "\nkey Enter\nwait 1ms\nend\n";
 
 bool same_table(const zelbrock::highscoretabletype& a, const zelbrock::highscoretabletype& b) {
   if (a.numscores != b.numscores) return false;
@@ -46,9 +50,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  std::remove(zelbrock::kNewHighScoreFile);
+  std::remove((zb_fuzz::scratch_directory() + "/" + zelbrock::kNewHighScoreFile).c_str());
   zb_fuzz::write_file(zelbrock::kHighScoreFile, data + 4, size - 4);
-  const std::string before = zb_fuzz::read_file(zelbrock::kHighScoreFile);
+  const std::string before(reinterpret_cast<const char*>(data + 4), size - 4);
   zb_fuzz::power_on_in_mode19(kScript);
   zelbrock::score = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
                     uint32_t(data[3]) << 24;
@@ -60,9 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   try {
     zelbrock::test_high_scores();
-  } catch (const pc::RunEnded&) {
-    return 0;  // the script ran out first: nothing to compare
+  } catch (const pc::RunEnded& ended) {
+    if (ended.status != 0) {  // the script ran out first: nothing to compare
+      zb_fuzz::end_input();
+      return 0;
+    }
   }
+  zb_fuzz::end_input();
+  pc::machine().front = nullptr;  // the run is over: the reads below take no script steps
 
   if (rank == zelbrock::kNoRank) {
     if (zb_fuzz::read_file(zelbrock::kHighScoreFile) != before) table_lost("changed without entry");

@@ -1,44 +1,91 @@
 #include "fuzz_support.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <variant>
 
 #include "media/font.hpp"
 #include "media/picture_file.hpp"
 #include "pc/bios.hpp"
+#include "pc/dos.hpp"
 #include "pc/machine.hpp"
 #include "state/game_state.hpp"
 
 namespace zb_fuzz {
 
 namespace {
-std::unique_ptr<pc::HeadlessFront> front;
-constexpr std::uint64_t kGraceNs = 1'000'000'000;
-}  // namespace
+namespace fs = std::filesystem;
 
-void power_on_in_mode19(const std::string& script) {
-  auto parsed = pc::parse_script(script);
-  if (std::holds_alternative<pc::ScriptError>(parsed)) {
-    std::fprintf(stderr, "bad fuzz script: %s\n",
-                 std::get<pc::ScriptError>(parsed).message.c_str());
+constexpr std::uint64_t kGraceNs = 20'000'000;
+constexpr std::uint16_t kFastTimerDivisor = 1193;  // 1193180 / 1193: 1000 ticks a second
+
+std::unique_ptr<pc::HeadlessFront> front;
+
+// Each script is parsed once; a power-on copies the parsed steps.
+const pc::Script& parsed(const std::string& script) {
+  static std::map<std::string, pc::Script> scripts;
+  auto found = scripts.find(script);
+  if (found != scripts.end()) return found->second;
+  auto result = pc::parse_script(script);
+  if (auto* error = std::get_if<pc::ScriptError>(&result)) {
+    std::fprintf(stderr, "bad fuzz script, line %d: %s\n", error->line, error->message.c_str());
     std::abort();
   }
-  front = std::make_unique<pc::HeadlessFront>(std::get<pc::Script>(std::move(parsed)), true,
-                                              kGraceNs);
-  pc::power_on(*front);
+  return scripts.emplace(script, std::get<pc::Script>(std::move(result))).first->second;
+}
+
+std::string scratch_path(const char* name) { return scratch_directory() + "/" + name; }
+}  // namespace
+
+const std::string& scratch_directory() {
+  static const std::string directory = [] {
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::current_path();
+    std::string pattern = (base / "zelbrock-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("zelbrock fuzz: no scratch directory");
+      std::abort();
+    }
+    static const std::string made = pattern;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(made, ec);
+    });
+    return pattern;
+  }();
+  return directory;
+}
+
+void power_on_in_mode19(const std::string& script) {
+  front = std::make_unique<pc::HeadlessFront>(parsed(script), true, kGraceNs);
+  pc::PowerOnSettings settings;
+  settings.directories = {scratch_directory(), scratch_directory()};
+  pc::power_on(*front, settings);
   pc::int10_set_mode(19);
 }
 
+void speed_up_timer() {
+  pc::Machine& m = pc::machine();
+  const std::uint64_t now = m.clock.now_ns();
+  m.timer.write_port(0x43, 0x34, now);  // channel 0, low then high byte, mode 2
+  m.timer.write_port(0x40, kFastTimerDivisor & 0xFF, now);
+  m.timer.write_port(0x40, kFastTimerDivisor >> 8, now);
+}
+
+void end_input() { pc::release_heap(); }
+
 void write_file(const char* name, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  std::ofstream out(scratch_path(name), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
 std::string read_file(const char* name) {
-  std::ifstream in(name, std::ios::binary);
+  std::ifstream in(scratch_path(name), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -60,6 +107,7 @@ void load_game_media() {
     std::fprintf(stderr, "the game's data files are not built in %s\n", game_file("").c_str());
     std::abort();
   }
+  pc::keep_heap_blocks();
 }
 
 }  // namespace zb_fuzz

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs each for a set time, then prints the
-# executions and the crashes of each target.
+# executions, their rate, the coverage reached and the crashes of each
+# target.
 #
 #   fuzz/run.sh [SECONDS [TARGET...]]     default: 60 seconds, every target
 #
@@ -15,7 +16,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
-all_targets=(fuzz_font fuzz_picture fuzz_high_score_check fuzz_high_score_screen)
+all_targets=(fuzz_font fuzz_picture fuzz_high_score_check fuzz_high_score_screen fuzz_script
+             fuzz_run)
 targets=("${@:-${all_targets[@]}}")
 build=${ZELBROCK_FUZZ_BUILD:-$top/build-fuzz}
 
@@ -31,7 +33,7 @@ game_dir=$(sed -n 's/^ZELBROCK_GAME_DIR:.*=//p' "$build/CMakeCache.txt")
 export ZELBROCK_GAME_DIR=${game_dir:-$build/game}
 
 status=0
-printf '%-24s %12s %10s %8s  %s\n' target executions exec/s crashes artifacts
+printf '%-24s %12s %10s %8s %8s  %s\n' target executions exec/s coverage crashes artifacts
 for target in "${targets[@]}"; do
   work=$build/fuzz-work/$target
   mkdir -p "$work/corpus" "$work/crashes"
@@ -42,12 +44,15 @@ for target in "${targets[@]}"; do
       corpus "$top/fuzz/corpus/$target" >"$log" 2>&1) || true
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  # Edges covered, as libFuzzer's last status line says ("cov: N").
+  coverage=$(sed -n 's/.* cov: \([0-9]*\) .*/\1/p' "$log" | tail -1)
   # What this run found: the crash, leak, timeout or out-of-memory inputs
   # libFuzzer wrote since it started.
   artifacts=$(find "$work/crashes" -type f -newer "$work/.started" -printf '%f ')
   found=$(find "$work/crashes" -type f -newer "$work/.started" | wc -l)
   [ "$found" -gt 0 ] && status=1
-  printf '%-24s %12s %10s %8s  %s\n' "$target" "${execs:-?}" "${rate:-?}" "$found" "$artifacts"
+  printf '%-24s %12s %10s %8s %8s  %s\n' "$target" "${execs:-?}" "${rate:-?}" "${coverage:-?}" \
+    "$found" "$artifacts"
 done
 echo "logs and artifacts: $build/fuzz-work/TARGET/"
 exit $status

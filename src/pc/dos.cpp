@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <memory_resource>
 #include <unordered_set>
 
 #include "pc/bios.hpp"
@@ -63,10 +64,19 @@ bool dos_malloc_would_succeed(std::size_t) {
 }
 
 namespace {
-// The blocks the program holds. Kept apart from the runtime's state, which
-// a power-on resets: a block outlives the power-on that follows it in tests.
-std::unordered_set<void*>& live_blocks() {
-  static std::unordered_set<void*> blocks;
+// The blocks the program holds, and those kept through release_heap(). Apart
+// from the runtime's state, which a power-on resets: a block outlives the
+// power-on that follows it in tests.
+struct Heap {
+  // The sets' nodes come from a pool, not one allocation each: keeping
+  // track of a block costs next to nothing.
+  using Blocks = std::pmr::unordered_set<void*>;
+  std::pmr::unsynchronized_pool_resource pool;
+  Blocks live = Blocks(Blocks::allocator_type(&pool));
+  Blocks kept = Blocks(Blocks::allocator_type(&pool));
+};
+Heap& heap() {
+  static Heap blocks;
   return blocks;
 }
 }  // namespace
@@ -74,23 +84,25 @@ std::unordered_set<void*>& live_blocks() {
 void* dos_malloc(std::size_t size) {
   if (!dos_malloc_would_succeed(size)) return nullptr;
   void* block = std::malloc(size == 0 ? 1 : size);
-  if (block) live_blocks().insert(block);
+  if (block) heap().live.insert(block);
   return block;
 }
 
 void dos_free(void* block) {
   // A block that is not live goes to the C library all the same, where the
   // sanitizers report a double free.
-  if (block) live_blocks().erase(block);
+  if (block && heap().live.erase(block) == 0) heap().kept.erase(block);
   std::free(block);
 }
 
 void release_heap() {
-  for (void* block : live_blocks()) std::free(block);
-  live_blocks().clear();
+  for (void* block : heap().live) std::free(block);
+  heap().live.clear();
 }
 
-std::size_t live_heap_blocks() { return live_blocks().size(); }
+std::size_t live_heap_blocks() { return heap().live.size(); }
+
+void keep_heap_blocks() { heap().kept.merge(heap().live); }
 
 void fail_allocation_after(int after) { runtime.failing_allocation = after; }
 

@@ -47,8 +47,12 @@ bool dos_malloc_would_succeed(std::size_t size);
 // the program has stopped; the program's own pointers into the heap are
 // stale afterwards, so it must not run on without a fresh start.
 void release_heap();
-// Blocks taken and not yet given back.
+// Blocks taken and not yet given back (apart from those kept).
 std::size_t live_heap_blocks();
+// Makes the blocks live now outlast release_heap(): for a test or fuzz
+// harness that loads data once and then runs the program again and again,
+// giving back after each run only what that run took.
+void keep_heap_blocks();
 
 // printf() to standard output.
 int dos_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -89,14 +89,18 @@ DosFile* dos_fopen(const char* name, const char* mode) {
 }
 
 int dos_fclose(DosFile* file) {
+  int r = kEof;
+  if (file) {
+    r = std::fclose(file->host) == 0 ? 0 : kEof;
+    if (r != 0) file_failed(file, errno);
+    bool written = file->written;
+    delete file;
+    if (written) saved_files_changed();
+  }
+  // Charged once the file is closed: a run that ends in the meantime (a
+  // script's `end`, a window closed) leaves no file open.
   charge(cost::file_call_ns);
-  if (!file) return kEof;
-  int r = std::fclose(file->host);
-  if (r != 0) file_failed(file, errno);
-  bool written = file->written;
-  delete file;
-  if (written) saved_files_changed();
-  return r == 0 ? 0 : kEof;
+  return r;
 }
 
 int dos_fgetc(DosFile* file) {

@@ -44,9 +44,9 @@ int special_file(const std::string& path, mode_t mode, int error) {
   return error;
 }
 
-// Keeps `fd` when it is a regular file's, now in blocking mode; otherwise
-// closes it, reports the path and sets errno.
-int keep_if_regular(int fd, const std::string& path) {
+// Keeps `fd` (opened with `flags`) when it is a regular file's, now in
+// blocking mode; otherwise closes it, reports the path and sets errno.
+int keep_if_regular(int fd, const std::string& path, int flags) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
@@ -59,8 +59,8 @@ int keep_if_regular(int fd, const std::string& path) {
     errno = special_file(path, st.st_mode, EINVAL);
     return -1;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Of the flags that can change after opening, only O_APPEND was asked for.
+  ::fcntl(fd, F_SETFL, flags & O_APPEND);
   return fd;
 }
 
@@ -80,14 +80,15 @@ void sync_directory(const std::string& directory) {
 
 int open_regular_file(const std::string& path, int flags) {
   const bool writes = (flags & O_ACCMODE) != O_RDONLY;
-  const int fd = ::open(path.c_str(), flags | kAlwaysFlags | (writes ? O_NOFOLLOW : 0), 0666);
+  flags |= kAlwaysFlags | (writes ? O_NOFOLLOW : 0);
+  const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     // A FIFO opened for writing with no reader, without waiting for one.
     struct stat st {};
     if (errno == ENXIO && ::stat(path.c_str(), &st) == 0) report_special_file(path, st.st_mode);
     return -1;
   }
-  return keep_if_regular(fd, path);
+  return keep_if_regular(fd, path, flags);
 }
 
 int create_fresh_file(const std::string& path, bool also_read) {
@@ -99,11 +100,10 @@ int create_fresh_file(const std::string& path, bool also_read) {
     }
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
   }
-  const int access = also_read ? O_RDWR : O_WRONLY;
-  const int fd =
-      ::open(path.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | kAlwaysFlags, 0666);
+  const int flags = (also_read ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | kAlwaysFlags;
+  const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return -1;
-  return keep_if_regular(fd, path);
+  return keep_if_regular(fd, path, flags);
 }
 
 int remove_plain_file(const std::string& path) {

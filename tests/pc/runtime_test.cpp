@@ -142,6 +142,23 @@ TEST(DosDirectories, SaveDirectoryLiesOverTheDataDirectory) {
   std::filesystem::remove_all("overlay");
 }
 
+// The run can end at any call that takes time, file calls among them: one
+// that ends as a file is closed leaves no file open.
+TEST(DosFiles, ARunEndedAtAFileCloseLeavesNoFileOpen) {
+  auto open_descriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator{});
+  };
+  write_host_file("closed.txt", "x");
+  zb_test::power_on_pc("wait 1ms\nend\n");
+  const auto before = open_descriptors();
+  pc::DosFile* f = pc::dos_fopen("closed.txt", "r");  // 0.2 ms
+  ASSERT_NE(f, nullptr);
+  pc::charge(600'000);
+  EXPECT_THROW(pc::dos_fclose(f), pc::RunEnded);  // reaches 1 ms
+  EXPECT_EQ(open_descriptors(), before);
+}
+
 TEST_F(Runtime, AllocationCanBeMadeToFail) {
   pc::fail_allocation_after(1);
   void* first = pc::dos_malloc(10);

@@ -42,7 +42,9 @@ TEST(FuzzReplay, KeptInputsRunClean) {
     std::ifstream in(input, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
-    EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0);
+    // -1: an input the target does not take (it stays out of the corpus).
+    const int result = LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    EXPECT_TRUE(result == 0 || result == -1) << result;
   }
 }
 

@@ -1,0 +1,87 @@
+// Fuzz target: the whole program (its main()) on an input script of any
+// content, run headless as zelbrock-headless runs it, on a short budget of
+// emulated time. A script the parser turns away is not run (the parser has
+// a target of its own). Every run ends, by the script, by running out or by
+// the budget, with every heap block given back, as the front's entry does.
+//
+// As in the other targets the PC's timer runs at 1 kHz: the start-up's
+// calibration and every wait for a tick take 1/55 of their polling, and the
+// game falls 55 times faster, so a budget of kBudgetNs covers a menu or two,
+// a game to its end, the high-score check and the screen after it.
+// Snapshots are not written: their names are checked by the parser, and
+// writing two files for each `snap` would be most of the work.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "fuzz_support.hpp"
+#include "media/font.hpp"
+#include "pc/dos.hpp"
+#include "pc/headless.hpp"
+#include "pc/machine.hpp"
+#include "shell/program.hpp"
+#include "state/game_state.hpp"
+
+namespace {
+
+constexpr std::uint64_t kBudgetNs = 1'000'000'000;
+constexpr std::uint64_t kAfterScriptNs = 20'000'000;
+
+class BudgetFront : public pc::HeadlessFront {
+ public:
+  explicit BudgetFront(pc::Script script) : HeadlessFront(std::move(script), true, kAfterScriptNs) {}
+
+  std::uint64_t sync(std::uint64_t now_ns) override {
+    if (now_ns >= kBudgetNs) pc::end_run(0, "the budget of emulated time is spent");
+    return std::min(HeadlessFront::sync(now_ns), kBudgetNs);
+  }
+
+ protected:
+  std::optional<std::string> write_snapshot(const std::string&) override { return std::nullopt; }
+};
+
+// The program's globals as a fresh start finds them (the heap they pointed
+// into was given back after the run before).
+void fresh_program_state() {
+  using namespace zelbrock;
+  font = font2 = nullptr;
+  xfontsize = yfontsize = xfontsize2 = yfontsize2 = 0;
+  std::memset(map, 0, sizeof map);
+  activeshape = shapetype{};
+  score = 0;
+  lines_cleared = level = starting_level = 0;
+  game_style = 0;
+  starting_delay = delay_size = 0;
+  zerox = zeroy = 0;
+  std::memset(chunkpic, 0, sizeof chunkpic);
+  std::memset(backgpic, 0, sizeof backgpic);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto parsed = pc::parse_script(std::string(reinterpret_cast<const char*>(data), size));
+  if (std::holds_alternative<pc::ScriptError>(parsed)) return -1;  // not kept in the corpus
+  const std::string save = zb_fuzz::scratch_directory();
+  std::remove((save + "/HSCR.DAT").c_str());
+  std::remove((save + "/HSCR.NEW").c_str());
+  fresh_program_state();
+
+  BudgetFront front(std::get<pc::Script>(std::move(parsed)));
+  pc::PowerOnSettings settings;
+  settings.directories = {zb_fuzz::game_file("."), save};
+  pc::power_on(front, settings);
+  zb_fuzz::speed_up_timer();
+  try {
+    zelbrock::main();
+  } catch (const pc::RunEnded&) {
+  }
+  pc::release_heap();
+  pc::machine().front = nullptr;
+  return 0;
+}
