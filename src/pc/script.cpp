@@ -196,9 +196,10 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
     if (verb == "wait") {
       if (w.size() != 2) return fail("wait takes one duration, such as 500ms, 2s or 3ticks");
       auto d = parse_duration(w[1]);
-      if (std::get_if<Duration>(&d) && std::get<Duration>(d) == Duration::kBad)
-        return fail("bad duration '" + shown(w[1]) + "' (use 500ms, 2s or 3ticks)");
-      if (std::get_if<Duration>(&d)) return fail("'" + shown(w[1]) + "' is longer than a day");
+      if (const auto* problem = std::get_if<Duration>(&d))
+        return fail(*problem == Duration::kBad
+                        ? "bad duration '" + shown(w[1]) + "' (use 500ms, 2s or 3ticks)"
+                        : "'" + shown(w[1]) + "' is longer than a day");
       const std::uint64_t ns = std::get<std::uint64_t>(d);
       if (wait + ns > kMaxWaitNs)
         return fail("the waits since the last action add up to more than a day");
