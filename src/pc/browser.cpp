@@ -9,6 +9,7 @@
 #include "pc/browser_front.hpp"
 #include "pc/browser_script.hpp"
 #include "pc/command_line.hpp"
+#include "pc/dos.hpp"
 #include "pc/machine.hpp"
 
 // Brings HSCR.DAT back from the browser's storage into the save directory
@@ -55,6 +56,7 @@ int run_on_canvas(PowerOnSettings settings, Program program) {
       status = ended.status;
       if (status != 0) std::fprintf(stderr, "zelbrock: %s\n", ended.what());
     }
+    release_heap();  // whatever the program still held when the run ended
     std::fflush(stdout);
   }
   machine().front = nullptr;

@@ -10,6 +10,8 @@ bool write_png(const std::string&, const std::uint8_t*, int, int, const DacTable
   return false;
 }
 
+bool write_png(std::FILE*, const std::uint8_t*, int, int, const DacTable&) { return false; }
+
 bool write_screen_png(const std::string&) { return false; }
 
 }  // namespace pc

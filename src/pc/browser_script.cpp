@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "pc/dos.hpp"
 #include "pc/headless.hpp"
 
 EM_JS(void, zb_page_snapshot, (const char* name, const void* pixels, int bytes), {
@@ -20,8 +22,9 @@ class PageSnapshotFront : public HeadlessFront {
   using HeadlessFront::HeadlessFront;
 
  protected:
-  void write_snapshot(const std::string& name) override {
+  std::optional<std::string> write_snapshot(const std::string& name) override {
     zb_page_snapshot(name.c_str(), video_memory, kScreenBytes);
+    return std::nullopt;
   }
 };
 }  // namespace
@@ -50,6 +53,7 @@ int run_browser_script(const std::string& script_path, const PowerOnSettings& se
     status = ended.status;
     if (status != 0) std::fprintf(stderr, "zelbrock-headless: %s\n", ended.what());
   }
+  release_heap();  // whatever the program still held when the run ended
   std::fflush(stdout);
   std::fprintf(stderr, "video mode: %d\n", machine().vga.mode());
   machine().front = nullptr;

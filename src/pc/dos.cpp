@@ -3,10 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <memory_resource>
-#include <unordered_set>
 
 #include "pc/bios.hpp"
+#include "pc/block_set.hpp"
 #include "pc/costs.hpp"
 #include "pc/machine.hpp"
 
@@ -68,12 +67,7 @@ namespace {
 // from the runtime's state, which a power-on resets: a block outlives the
 // power-on that follows it in tests.
 struct Heap {
-  // The sets' nodes come from a pool, not one allocation each: keeping
-  // track of a block costs next to nothing.
-  using Blocks = std::pmr::unordered_set<void*>;
-  std::pmr::unsynchronized_pool_resource pool;
-  Blocks live = Blocks(Blocks::allocator_type(&pool));
-  Blocks kept = Blocks(Blocks::allocator_type(&pool));
+  BlockSet live, kept;
 };
 Heap& heap() {
   static Heap blocks;
@@ -91,18 +85,22 @@ void* dos_malloc(std::size_t size) {
 void dos_free(void* block) {
   // A block that is not live goes to the C library all the same, where the
   // sanitizers report a double free.
-  if (block && heap().live.erase(block) == 0) heap().kept.erase(block);
+  if (block && !heap().live.erase(block)) heap().kept.erase(block);
   std::free(block);
 }
 
 void release_heap() {
-  for (void* block : heap().live) std::free(block);
+  heap().live.for_each([](void* block) { std::free(block); });
   heap().live.clear();
 }
 
 std::size_t live_heap_blocks() { return heap().live.size(); }
 
-void keep_heap_blocks() { heap().kept.merge(heap().live); }
+void keep_heap_blocks() {
+  Heap& h = heap();
+  h.live.for_each([&](void* block) { h.kept.insert(block); });
+  h.live.clear();
+}
 
 void fail_allocation_after(int after) { runtime.failing_allocation = after; }
 
