@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -36,11 +37,12 @@ class MarkFront : public pc::HeadlessFront {
   std::chrono::steady_clock::time_point host_start, host_stop;
 
  protected:
-  void write_snapshot(const std::string& name) override {
+  std::optional<std::string> write_snapshot(const std::string& name) override {
     const auto now = std::chrono::steady_clock::now();
     const std::uint64_t emulated = pc::machine().clock.now_ns();
     if (name == "start") host_start = now, emulated_start = emulated;
     if (name == "stop") host_stop = now, emulated_stop = emulated;
+    return std::nullopt;
   }
 };
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,10 +53,11 @@ class DigestFront : public pc::HeadlessFront {
   std::string lines;
 
  protected:
-  void write_snapshot(const std::string& name) override {
+  std::optional<std::string> write_snapshot(const std::string& name) override {
     lines += "  " + name + " " + std::to_string(pc::machine().clock.now_ns()) + " " +
              hex(fnv1a(pc::video_memory, pc::kScreenBytes)) + "\n";
-    if (std::getenv("ZELBROCK_DIGEST_SNAPS")) HeadlessFront::write_snapshot(name);
+    if (std::getenv("ZELBROCK_DIGEST_SNAPS")) return HeadlessFront::write_snapshot(name);
+    return std::nullopt;
   }
 };
 
