@@ -45,7 +45,10 @@ std::string scratch_path(const char* name) { return scratch_directory() + "/" + 
 
 const std::string& scratch_directory() {
   static const std::string directory = [] {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::current_path();
+    const char* chosen = std::getenv("ZELBROCK_FUZZ_SCRATCH");
+    const fs::path base = chosen && *chosen                 ? fs::path(chosen)
+                          : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                         : fs::current_path();
     std::string pattern = (base / "zelbrock-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       std::perror("zelbrock fuzz: no scratch directory");

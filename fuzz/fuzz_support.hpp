@@ -12,10 +12,10 @@
 
 namespace zb_fuzz {
 
-// The scratch directory that the PC's current directory stands for: on a
-// memory file system (/dev/shm) when there is one, so that writing the
-// input and the high-score table costs no disk; removed when the process
-// exits.
+// The scratch directory that the PC's current directory stands for: made in
+// $ZELBROCK_FUZZ_SCRATCH, else on a memory file system (/dev/shm) when there
+// is one, so that writing the input and the high-score table costs no disk;
+// removed when the process exits normally (fuzz/run.sh removes the rest).
 const std::string& scratch_directory();
 
 // Powers on the PC with a headless front that plays `script` (the format of

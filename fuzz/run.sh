@@ -39,9 +39,13 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/corpus" "$work/crashes"
   log=$work/last-run.log
   touch "$work/.started"
-  (cd "$work" && "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-      -timeout=30 -rss_limit_mb=4096 -artifact_prefix=crashes/ \
+  # The target's scratch files on a memory file system where there is one,
+  # in a directory of this run's that goes when the target ends.
+  scratch=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "$work")/zelbrock-fuzz-run-XXXXXX")
+  (cd "$work" && ZELBROCK_FUZZ_SCRATCH=$scratch "$build/fuzz/$target" -max_total_time="$seconds" \
+      -print_final_stats=1 -timeout=30 -rss_limit_mb=4096 -artifact_prefix=crashes/ \
       corpus "$top/fuzz/corpus/$target" >"$log" 2>&1) || true
+  rm -rf "$scratch"
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   # Edges covered, as libFuzzer's last status line says ("cov: N").
