@@ -18,7 +18,16 @@ struct ProgramInfo {
   std::vector<std::string> data_files;
   // The program's controls, for --help.
   std::string controls;
+  // Called when a run has ended and the PC has given back the program's
+  // heap (release_heap): the program forgets its own pointers into it, as
+  // a program loaded afresh has none, so that it can run again in the same
+  // process (the page's scripted runs, tests).
+  void (*heap_released)() = nullptr;
 };
+
+// The end of a run: gives back what the program still held and lets the
+// program forget it. Called by each front's entry once the program stopped.
+void release_program_heap(const ProgramInfo& info);
 
 // zelbrock-headless [OPTION]... SCRIPT (--help lists the options)
 // Runs `program` on the input script SCRIPT (- for standard input); see

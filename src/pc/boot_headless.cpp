@@ -123,7 +123,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
     if (status != 0) std::fprintf(stderr, "zelbrock-headless: %s\n", ended.what());
   }
   // Whatever the program still held when the run ended goes back.
-  release_heap();
+  release_program_heap(info);
   std::fflush(stdout);
   std::fprintf(stderr, "video mode: %d\n", machine().vga.mode());
   return status;

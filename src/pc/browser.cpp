@@ -41,7 +41,7 @@ std::int64_t local_epoch_seconds() {
   return std::int64_t(now) + local.tm_gmtoff;
 }
 
-int run_on_canvas(PowerOnSettings settings, Program program) {
+int run_on_canvas(PowerOnSettings settings, Program program, const ProgramInfo& info) {
   settings.directories = {kDataDirectory, kSaveDirectory};
   settings.program_name = "zelbrock";
   zb_page_load_saves(kSaveDirectory);
@@ -56,7 +56,7 @@ int run_on_canvas(PowerOnSettings settings, Program program) {
       status = ended.status;
       if (status != 0) std::fprintf(stderr, "zelbrock: %s\n", ended.what());
     }
-    release_heap();  // whatever the program still held when the run ended
+    release_program_heap(info);  // whatever the program still held when the run ended
     std::fflush(stdout);
   }
   machine().front = nullptr;
@@ -100,10 +100,10 @@ int run_browser(int argc, char** argv, Program program, const ProgramInfo& info)
     settings.directories = {kDataDirectory, "."};
     settings.program_name = "zelbrock-headless";
     if (epoch >= 0) settings.epoch_seconds = epoch;
-    return run_browser_script(script_path, settings, display, program);
+    return run_browser_script(script_path, settings, display, program, info);
   }
   settings.epoch_seconds = epoch >= 0 ? epoch : local_epoch_seconds();
-  return run_on_canvas(settings, program);
+  return run_on_canvas(settings, program, info);
 }
 
 }  // namespace pc

@@ -30,7 +30,7 @@ class PageSnapshotFront : public HeadlessFront {
 }  // namespace
 
 int run_browser_script(const std::string& script_path, const PowerOnSettings& settings,
-                       bool display, Program program) {
+                       bool display, Program program, const ProgramInfo& info) {
   std::ifstream in(script_path);
   if (!in) {
     std::fprintf(stderr, "zelbrock-headless: cannot read the script %s\n", script_path.c_str());
@@ -53,7 +53,7 @@ int run_browser_script(const std::string& script_path, const PowerOnSettings& se
     status = ended.status;
     if (status != 0) std::fprintf(stderr, "zelbrock-headless: %s\n", ended.what());
   }
-  release_heap();  // whatever the program still held when the run ended
+  release_program_heap(info);  // whatever the program still held when the run ended
   std::fflush(stdout);
   std::fprintf(stderr, "video mode: %d\n", machine().vga.mode());
   machine().front = nullptr;

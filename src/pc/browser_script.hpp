@@ -15,6 +15,6 @@ namespace pc {
 // Runs `program` on the script at `script_path` (the page's file system);
 // returns the exit status of zelbrock-headless and writes its messages.
 int run_browser_script(const std::string& script_path, const PowerOnSettings& settings,
-                       bool display, Program program);
+                       bool display, Program program, const ProgramInfo& info);
 
 }  // namespace pc

@@ -88,7 +88,7 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
       status = ended.status;
       if (status != 0) std::fprintf(stderr, "zelbrock: %s\n", ended.what());
     }
-    release_heap();  // whatever the program still held when the run ended
+    release_program_heap(info);  // whatever the program still held when the run ended
     std::fflush(stdout);
     emulated_end = machine().clock.now_ns();
     stats = front.stats();

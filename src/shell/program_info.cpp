@@ -1,5 +1,7 @@
 #include "shell/program_info.hpp"
 
+#include "media/font.hpp"
+
 namespace zelbrock {
 
 pc::ProgramInfo program_info() {
@@ -18,6 +20,12 @@ pc::ProgramInfo program_info() {
       "In the menus and boxes: the arrows and Enter, or click (release over an option\n"
       "in the menus); n, a, o choose a style; Esc at the name prompt keeps the entry\n"
       "with an empty name; on the high-score screen any key or button goes back.\n\n";
+  // The font slots are the only long-lived pointers into the heap; a
+  // program loaded afresh finds them empty.
+  info.heap_released = [] {
+    font = font2 = nullptr;
+    xfontsize = yfontsize = xfontsize2 = yfontsize2 = 0;
+  };
   return info;
 }
 

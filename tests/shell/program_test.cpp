@@ -8,7 +8,9 @@
 #include "media/font.hpp"
 #include "pc/machine.hpp"
 #include "state/game_state.hpp"
+#include "pc/boot.hpp"
 #include "shell/program.hpp"
+#include "shell/program_info.hpp"
 #include "shell_support.hpp"
 #include "support/test_pc.hpp"
 
@@ -98,6 +100,26 @@ TEST_F(ProgramTest, TheSettingsHoldForTheNextGame) {
   EXPECT_DOUBLE_EQ(delay_size, expected);
   EXPECT_EQ(xfontsize, std::uint8_t(file_bytes("scrib.blf")[0]));
   EXPECT_EQ(file_bytes("HSCR.DAT").substr(0, 5), "Zed\r\n");
+}
+
+// A run ended where the program still holds blocks (the high-score screen's
+// figure, the fonts) gives them all back; the program can then be run again
+// in the same process, as the page's scripted runs do.
+TEST_F(ProgramTest, RunsAgainAfterARunEndedWithTheHeapGivenBack) {
+  auto run = [](const std::string& script) {
+    std::ofstream("run.script") << script;
+    std::vector<char*> argv{const_cast<char*>("zelbrock-headless"), const_cast<char*>("run.script")};
+    ::testing::internal::CaptureStderr();
+    int status = pc::run_headless(int(argv.size()), argv.data(), main, program_info());
+    ::testing::internal::GetCapturedStderr();
+    return status;
+  };
+  // Ended on the high-score screen, then a run that returns from the menu.
+  EXPECT_EQ(run("wait 500ms\nsnap first\nkey Down\nkey Enter\nwait 1s\nend\n"), 0);
+  EXPECT_EQ(font, nullptr);
+  EXPECT_EQ(run("wait 500ms\nsnap again\n" + std::string(kExit)), 0);
+  EXPECT_EQ(file_bytes("again.raw"), file_bytes("first.raw"));
+  EXPECT_EQ(file_bytes("first.raw").size(), 64000u);
 }
 
 }  // namespace
