@@ -79,7 +79,7 @@ inline MouseRegisters int33(MouseRegisters in) {
   MouseDriver& mouse = machine().mouse;
   if (!mouse.installed()) return in;  // no driver: the vector points at an IRET
   if (in.ax == 0x03) {
-    const MouseDriver::Status s = mouse.status();
+    const MouseDriver::Status s = mouse.status(machine().clock.now_ns());
     return {in.ax, s.buttons, std::uint16_t(s.x), std::uint16_t(s.y)};
   }
   if (in.ax == 0x0B) {

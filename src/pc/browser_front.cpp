@@ -252,7 +252,7 @@ void BrowserFront::release_everything() {
     if (pc_down_[s]) kb.release(std::uint8_t(s));
   std::fill(key_down_.begin(), key_down_.end(), false);
   pc_down_.fill(0);
-  if (buttons_) machine().mouse.set_buttons(0);
+  if (buttons_) machine().mouse.set_buttons(0, machine().clock.now_ns());
   buttons_ = 0;
   last_pointer_.reset();
 }
@@ -285,7 +285,7 @@ bool BrowserFront::on_button(int bit, bool down) {
   std::uint16_t before = buttons_;
   if (down) buttons_ |= bit;
   else buttons_ &= ~bit;
-  machine().mouse.set_buttons(buttons_);
+  machine().mouse.set_buttons(buttons_, machine().clock.now_ns());
   return buttons_ != before;
 }
 

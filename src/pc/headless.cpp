@@ -84,7 +84,7 @@ bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
           m.mouse.move_to(a.x * 2, a.y);
         } else if constexpr (std::is_same_v<T, step::MouseButton>) {
           std::uint16_t b = m.mouse.buttons();
-          m.mouse.set_buttons(a.down ? (b | a.mask) : (b & ~a.mask));
+          m.mouse.set_buttons(a.down ? (b | a.mask) : (b & ~a.mask), now_ns);
         } else if constexpr (std::is_same_v<T, step::Snap>) {
           if (auto failure = write_snapshot(a.name)) end_run(kSnapshotFailed, *failure);
         } else if constexpr (std::is_same_v<T, step::End>) {

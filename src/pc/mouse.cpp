@@ -12,9 +12,9 @@ void MouseDriver::power_on(bool mouse_present) {
 
 int MouseDriver::reset() {
   if (!installed_) return 0;
-  std::uint16_t held = buttons_;
+  std::uint16_t held = held_;
   *this = MouseDriver{};
-  buttons_ = held;  // the hardware's buttons stay as they are
+  buttons_ = held_ = held;  // the hardware's buttons stay as they are
   return 3;
 }
 
@@ -24,6 +24,18 @@ void MouseDriver::show() {
 
 void MouseDriver::hide() {
   if (installed_) --cursor_counter_;
+}
+
+void MouseDriver::note_buttons_read(std::uint64_t now_ns) {
+  if (waiting_count_ && buttons_read_ && now_ns >= settles_ns_) {  // the next state's turn
+    apply_buttons(waiting_[0]);
+    std::copy(waiting_.begin() + 1, waiting_.begin() + waiting_count_, waiting_.begin());
+    --waiting_count_;
+  }
+  if (!buttons_read_) {  // seen now: it stays a little longer, for the reads that follow
+    buttons_read_ = true;
+    settles_ns_ = now_ns + kShortestStateNs;
+  }
 }
 
 void MouseDriver::clamp_position() {
@@ -112,8 +124,23 @@ void MouseDriver::move_to(int x, int y) {
   clamp_position();
 }
 
-void MouseDriver::set_buttons(std::uint16_t mask) {
-  if (installed_ && enabled_) buttons_ = mask & 7;
+void MouseDriver::apply_buttons(std::uint16_t mask) {
+  buttons_ = mask;
+  buttons_read_ = false;
+}
+
+void MouseDriver::set_buttons(std::uint16_t mask, std::uint64_t now_ns) {
+  if (!installed_ || !enabled_) return;
+  mask &= 7;
+  if (mask == held_) return;
+  held_ = mask;
+  if (waiting_count_ == 0 && buttons_read_ && now_ns >= settles_ns_) {
+    apply_buttons(mask);
+  } else if (waiting_count_ < kWaitingChanges) {
+    waiting_[waiting_count_++] = mask;
+  } else {
+    waiting_[kWaitingChanges - 1] = mask;
+  }
 }
 
 }  // namespace pc

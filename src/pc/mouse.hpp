@@ -12,8 +12,16 @@
 // Functions used here: 00h reset, 01h show, 02h hide, 03h status, 04h set
 // position, 07h/08h horizontal/vertical limits, 0Bh read motion counters,
 // 1Fh disable driver (20h enables it again).
+//
+// A click shorter than the program's polling (a touchpad tap) is not lost:
+// every state of the buttons lasts until the program has read it (03h) and
+// then for kShortestStateNs of emulated time more (a program often reads the
+// position with 03h just before it looks at the buttons), and later changes
+// wait behind it in their order. Both fronts, and a recording replayed,
+// therefore see the same clicks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace pc {
@@ -42,8 +50,11 @@ class MouseDriver {
   int reset();
   void show();                                     // 01h
   void hide();                                     // 02h
-  Status status() const {                          // 03h
+  // 03h at emulated time `now_ns`: a read of the buttons, after which a
+  // waiting change may apply (inline: programs poll it in their loops).
+  Status status(std::uint64_t now_ns) {
     if (!installed_) return {0, 0, 0};
+    if (!buttons_read_ || waiting_count_) note_buttons_read(now_ns);
     return {buttons_, std::int16_t(x_), std::int16_t(y_)};
   }
   void set_position(int x, int y);                 // 04h
@@ -62,7 +73,10 @@ class MouseDriver {
   // Physical motion that takes the pointer to the virtual point (x, y): the
   // mickeys that motion takes are counted, and the pointer lands there.
   void move_to(int x, int y);
-  void set_buttons(std::uint16_t mask);
+  // The buttons the mouse holds from `now_ns` on (bit 0 left, 1 right, 2
+  // middle); the program sees the change at once or, as above, later.
+  void set_buttons(std::uint16_t mask, std::uint64_t now_ns);
+  static constexpr std::uint64_t kShortestStateNs = 1'000'000;
 
   // --- what a front shows -----------------------------------------------------
   bool installed() const { return installed_; }
@@ -70,11 +84,14 @@ class MouseDriver {
   bool cursor_visible() const { return installed_ && enabled_ && cursor_counter_ == 0; }
   int x() const { return x_; }
   int y() const { return y_; }
-  std::uint16_t buttons() const { return buttons_; }
+  // The buttons the mouse holds (the last set_buttons), seen or not.
+  std::uint16_t buttons() const { return held_; }
 
  private:
   void clamp_position();
   static std::int16_t saturate(std::int32_t v);
+  void apply_buttons(std::uint16_t mask);
+  void note_buttons_read(std::uint64_t now_ns);
 
   bool installed_ = true;
   bool enabled_ = true;
@@ -86,7 +103,16 @@ class MouseDriver {
   // Motion not yet turned into whole virtual units (in mickeys x 8).
   int remainder_x_ = 0, remainder_y_ = 0;
   std::int32_t motion_x_ = 0, motion_y_ = 0;
-  std::uint16_t buttons_ = 0;
+  std::uint16_t buttons_ = 0;  // as the driver reports them
+  std::uint16_t held_ = 0;     // as the mouse holds them
+  // Whether the program has read buttons_, and from when they may change
+  // after that; the changes waiting (oldest first; a full queue takes the newest in its
+  // last place, so the final state is never lost).
+  bool buttons_read_ = true;
+  std::uint64_t settles_ns_ = 0;
+  static constexpr int kWaitingChanges = 16;
+  std::array<std::uint16_t, kWaitingChanges> waiting_{};
+  int waiting_count_ = 0;
 };
 
 }  // namespace pc

@@ -51,17 +51,22 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
   settings.epoch_seconds = local_epoch_seconds();
   const HostEnvironment host = HostEnvironment::of_this_process();
   PlaceChoices places;
+  WindowOptions options;
   CommandLine command_line("zelbrock", "[OPTION]...", "Plays Zelbrock in a window.");
   command_line.flag("no-mouse", "play without a mouse driver",
                     [&] { settings.mouse_present = false; });
+  command_line.flag("no-focus-pause", "keep running while the window is in the background",
+                    [&] { options.focus_pause = false; });
   command_line.option("data-dir", "DIR", "read the fonts and pictures from DIR",
                       directory_name(places.data_dir));
   command_line.option("save-dir", "DIR", "keep the high-score table in DIR",
                       directory_name(places.save_dir));
   command_line.notes(info.controls +
+                     "Game pads: D-pad or left stick = the arrows, A = x (turn clockwise),\n"
+                     "B = z (turn the other way), X = P (pause), Start = Enter, Back = Esc.\n\n"
                      "In the window: Alt+Enter or F11 fullscreen; F12 screenshot\n"
                      "(zelbrock-0001.png, ...); Ctrl+F10 captures the mouse for mouse play\n"
-                     "and lets it go.\n\n" +
+                     "and lets it go. The game pauses while the window is in the background.\n\n" +
                      places_help(FrontKind::kWindow, host));
   if (auto status = command_line.parse(argc, argv)) return *status;
 
@@ -79,11 +84,14 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
   std::uint64_t emulated_end = 0;
   WindowFront::Stats stats;
   {
-    WindowFront front;
+    WindowFront front(options);
     power_on(front, settings);
     front.start_clock();
     try {
       program();
+      // The program has said why in its own words ("Error initializing
+      // Graphics"); the status says it to a script.
+      if (front.display_failed()) status = 1;
     } catch (const RunEnded& ended) {
       status = ended.status;
       if (status != 0) std::fprintf(stderr, "zelbrock: %s\n", ended.what());
@@ -97,13 +105,14 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
   if (stats_wanted())
     std::fprintf(stderr,
                  "window front: %.2f s real, %.2f s emulated, %llu presents (%.1f a second), "
-                 "%llu syncs, %llu clock jumps, renderer %s\n",
+                 "%llu syncs, %llu clock jumps, %llu pauses, drawing: %s\n",
                  double(stats.real_ns) / 1e9, double(emulated_end) / 1e9,
                  static_cast<unsigned long long>(stats.presents),
                  stats.real_ns ? double(stats.presents) * 1e9 / double(stats.real_ns) : 0.0,
                  static_cast<unsigned long long>(stats.syncs),
                  static_cast<unsigned long long>(stats.clock_jumps),
-                 stats.renderer.empty() ? "none" : stats.renderer.c_str());
+                 static_cast<unsigned long long>(stats.pauses),
+                 stats.drawing.empty() ? "none" : stats.drawing.c_str());
   return status;
 }
 

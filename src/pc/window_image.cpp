@@ -1,5 +1,7 @@
 #include "pc/window_image.hpp"
 
+#include <iterator>
+
 namespace pc {
 
 namespace {
@@ -23,6 +25,7 @@ constexpr const char* kArrow[] = {
     "     #oo#",
     "      ##",
 };
+static_assert(std::size(kArrow) == kCursorHeight);
 constexpr std::uint32_t kEdge = 0xFF000000, kFill = 0xFFFFFFFF;
 }  // namespace
 
@@ -34,8 +37,10 @@ ColourTable argb_colours(const DacTable& dac) {
   return t;
 }
 
-void convert_screen(const std::uint8_t* pixels, const ColourTable& colours, std::uint32_t* out) {
-  for (int i = 0; i < kScreenBytes; ++i) out[i] = colours[pixels[i]];
+void convert_rows(const std::uint8_t* pixels, const ColourTable& colours, std::uint32_t* out,
+                  int first, int count) {
+  const int begin = first * kScreenWidth, end = (first + count) * kScreenWidth;
+  for (int i = begin; i < end; ++i) out[i] = colours[pixels[i]];
 }
 
 void draw_mouse_cursor(std::uint32_t* image, int x, int y) {

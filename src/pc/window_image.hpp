@@ -15,11 +15,18 @@ namespace pc {
 using ColourTable = std::array<std::uint32_t, 256>;
 ColourTable argb_colours(const DacTable& dac);
 
-// 320 x 200 colour numbers into 320 x 200 ARGB pixels.
-void convert_screen(const std::uint8_t* pixels, const ColourTable& colours, std::uint32_t* out);
+// Screen rows [first, first + count) of 320 x 200 colour numbers into the
+// same rows of a 320 x 200 image.
+void convert_rows(const std::uint8_t* pixels, const ColourTable& colours, std::uint32_t* out,
+                  int first, int count);
+inline void convert_screen(const std::uint8_t* pixels, const ColourTable& colours,
+                           std::uint32_t* out) {
+  convert_rows(pixels, colours, out, 0, kScreenHeight);
+}
 
 // The driver's arrow with its tip on screen pixel (x, y), white with a
-// black edge, clipped to the 320 x 200 image.
+// black edge, clipped to the 320 x 200 image. It spans kCursorHeight rows.
+inline constexpr int kCursorHeight = 17;
 void draw_mouse_cursor(std::uint32_t* image, int x, int y);
 
 }  // namespace pc

@@ -1,6 +1,13 @@
 #include "pc/window_pacing.hpp"
 
+#include <chrono>
+
 namespace pc {
+
+std::uint64_t real_now_ns() {
+  using namespace std::chrono;
+  return std::uint64_t(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 std::uint64_t Pacer::real_for(std::uint64_t emulated_ns) const {
   if (emulated_ns <= emulated_base_) return real_base_ - (emulated_base_ - emulated_ns);

@@ -13,6 +13,10 @@
 
 namespace pc {
 
+// The host's steady clock, in nanoseconds: the real time the window front
+// paces against.
+std::uint64_t real_now_ns();
+
 class Pacer {
  public:
   static constexpr std::uint64_t kSlackNs = 50'000'000;

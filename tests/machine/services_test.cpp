@@ -45,9 +45,11 @@ TEST_F(Services, PointerIsInPixelsOfHalfTheDriversX) {
 }
 
 TEST_F(Services, ButtonsAreTheDriversByte) {
-  mouse().set_buttons(3);
+  pc::Clock& clock = pc::machine().clock;
+  mouse().set_buttons(3, clock.now_ns());
   EXPECT_EQ(buttonpressed(), 3);
-  mouse().set_buttons(4);
+  clock.jump_to(clock.now_ns() + pc::MouseDriver::kShortestStateNs);  // a state the program has seen
+  mouse().set_buttons(4, clock.now_ns());
   EXPECT_EQ(buttonpressed(), 4);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "pc/bios.hpp"
 #include "pc/machine.hpp"
@@ -118,7 +119,7 @@ TEST(MouseDriver, Int33DispatchesTheDriverFunctions) {
   EXPECT_EQ(reset.ax, 0xFFFF);
   EXPECT_EQ(reset.bx, 3);
   call(0x04, 639, 150);
-  pc::machine().mouse.set_buttons(3);
+  pc::machine().mouse.set_buttons(3, 0);
   auto status = call(0x03);
   EXPECT_EQ(status.bx, 3);
   EXPECT_EQ(status.cx, 639);
@@ -128,13 +129,67 @@ TEST(MouseDriver, Int33DispatchesTheDriverFunctions) {
   EXPECT_EQ(call(0x0B).cx, 0);
 }
 
+// Every state of the buttons lasts until the program has read it and 1 ms
+// after that: a click shorter than the polling is seen, in order, even by a
+// program that reads the position (the same call) just before the buttons.
+TEST(MouseDriver, ButtonStatesAreSeenOnceEachInTheirOrder) {
+  struct Step {
+    int at_us;
+    int set;  // a button mask set then, or -1 for a status read
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<int> read;  // what the reads saw
+  } cases[] = {
+      {"a tap before any read", {{0, 1}, {0, 0}, {10, -1}, {20, -1}, {1009, -1}, {1010, -1}},
+       {1, 1, 1, 0}},
+      {"two taps",
+       {{0, 1}, {0, 0}, {0, 1}, {0, 0}, {10, -1}, {1010, -1}, {1500, -1}, {2010, -1}, {3010, -1},
+        {4010, -1}},
+       {1, 0, 0, 1, 0, 0}},
+      {"a press read long ago stays for the reads just after the next",
+       {{0, 1}, {0, 0}, {50000, -1}, {50010, -1}, {51010, -1}}, {1, 1, 0}},
+      {"a press read and held is let go at once", {{0, 1}, {10, -1}, {1010, 0}, {1020, -1}}, {1, 0}},
+      {"a second button soon after waits its turn",
+       {{0, 1}, {100, 3}, {200, -1}, {1000, -1}, {1200, -1}}, {1, 1, 3}},
+  };
+  for (const auto& c : cases) {
+    pc::MouseDriver mouse;
+    mouse.power_on(true);
+    std::vector<int> read;
+    for (const Step& step : c.steps) {
+      std::uint64_t now = std::uint64_t(step.at_us) * 1000;
+      if (step.set < 0) read.push_back(mouse.status(now).buttons);
+      else mouse.set_buttons(std::uint16_t(step.set), now);
+    }
+    EXPECT_EQ(read, c.read) << c.what;
+  }
+}
+
+TEST(MouseDriver, ManyUnreadClicksKeepTheLastState) {
+  pc::MouseDriver mouse;
+  mouse.power_on(true);
+  for (int i = 0; i < 100; ++i) mouse.set_buttons(i % 2 ? 0 : 2, 0);
+  mouse.set_buttons(1, 0);
+  EXPECT_EQ(mouse.buttons(), 1);  // the mouse's own state, whatever was read
+  int last = -1;
+  for (int i = 0; i < 40; ++i) last = mouse.status(std::uint64_t(i) * 1'000'000).buttons;
+  EXPECT_EQ(last, 1);
+  // A reset keeps what the mouse holds and forgets what waited.
+  mouse.set_buttons(0, 40'000'000);
+  mouse.set_buttons(2, 40'000'000);
+  mouse.reset();
+  EXPECT_EQ(mouse.status(40'000'000).buttons, 2);
+}
+
 TEST(MouseDriver, WithoutAMouseEverythingReadsZero) {
   pc::MouseDriver mouse;
   mouse.power_on(false);
   EXPECT_EQ(mouse.reset(), 0);
   mouse.move(10, 10);
-  mouse.set_buttons(1);
-  EXPECT_EQ(mouse.status().buttons, 0);
+  mouse.set_buttons(1, 0);
+  EXPECT_EQ(mouse.status(0).buttons, 0);
   EXPECT_EQ(mouse.read_motion().dx, 0);
   mouse.show();
   EXPECT_FALSE(mouse.cursor_visible());

@@ -3,14 +3,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
 #include "pc/boot.hpp"
+#include "pc/machine.hpp"
 #include "pc/vga.hpp"
 #include "pc/window_view.hpp"
 
@@ -114,8 +119,26 @@ void set_mode_19_without_display() {
   mode_without_display = zelbrock::csmode();
 }
 
-TEST(WindowRun, WithoutADisplayMode19FailsAndTextModeStays) {
-  EXPECT_EQ(run_in_window(&set_mode_19_without_display, "nonexistent"), 0);
+// The program then prints its own message and returns; the status tells.
+TEST(WindowRun, WithoutADisplayMode19FailsTextModeStaysAndTheStatusIs1) {
+  EXPECT_EQ(run_in_window(&set_mode_19_without_display, "nonexistent"), 1);
+  EXPECT_EQ(mode_without_display, 3);
+}
+
+// Unasked, SDL would fall back to its offscreen driver: a game nobody sees.
+TEST(WindowRun, WithNoDriverAskedForAndNoDisplayNothingInvisibleOpens) {
+  if (fs::exists("/dev/dri")) GTEST_SKIP() << "a console display (KMSDRM) may open here";
+  const char* saved[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  std::vector<std::pair<std::string, std::string>> restore;
+  for (const char* name : saved)
+    if (const char* value = std::getenv(name)) restore.emplace_back(name, value);
+  for (const char* name : saved) unsetenv(name);
+  char arg0[] = "window_tests", save_here[] = "--save-dir=.";
+  char* argv[] = {arg0, save_here, nullptr};
+  mode_without_display = -1;
+  int status = pc::run_window(2, argv, &set_mode_19_without_display);
+  for (const auto& [name, value] : restore) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(mode_without_display, 3);
 }
 
@@ -224,6 +247,135 @@ TEST(WindowRun, HostPointerMovesTheDriversPointerAndCountsMickeys) {
   EXPECT_LT(pointer.dy, 0);
   EXPECT_EQ(pointer.buttons_down, 1);
   EXPECT_EQ(pointer.buttons_up, 0);
+}
+
+// Without capture only motion over the picture counts: the pointer crossing
+// the bars or coming back in somewhere else moves nothing.
+struct {
+  int dx_over_bars = -1, dy_leaving = -1, dx_coming_back = -1, x_after = -1, dx_inside = 0,
+      expected_dx_inside = -1;
+} crossing;
+
+void cross_the_window() {
+  zelbrock::initscrn(19);
+  SDL_Window* window = the_window();
+  SDL_SetWindowSize(window, 1280, 720);  // bars of 160 left and right
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  SDL_PushEvent(&resized);
+  auto mickeys = [] {
+    wait_ticks(1);
+    zelbrock::readmousediff();
+    return std::pair{int(zelbrock::mousediff.deltax), int(zelbrock::mousediff.deltay)};
+  };
+  push_motion(640, 360);
+  mickeys();
+  push_motion(100, 360);  // into the left bar
+  push_motion(20, 360);
+  crossing.dx_over_bars = mickeys().first;
+  push_motion(640, 715);   // back over the picture far away: a fresh start
+  push_motion(640, 800);   // below the window, as when dragging out of it
+  crossing.dy_leaving = mickeys().second;
+  push_motion(1100, 300);  // in again on the right: no jump
+  crossing.dx_coming_back = mickeys().first;
+  crossing.x_after = zelbrock::mousex();
+  push_motion(1110, 300);
+  crossing.dx_inside = mickeys().first;
+  pc::ViewRect view = pc::fit_viewport(1280, 720);
+  crossing.expected_dx_inside = int(pc::mickey_point(view, 1110, 300).x - pc::mickey_point(view, 1100, 300).x);
+  zelbrock::initscrn(3);
+}
+
+TEST(WindowRun, OnlyMotionOverThePictureCounts) {
+  EXPECT_EQ(run_in_window(&cross_the_window), 0);
+  EXPECT_EQ(crossing.dx_over_bars, 0);
+  EXPECT_EQ(crossing.dy_leaving, 0);
+  EXPECT_EQ(crossing.dx_coming_back, 0);
+  EXPECT_EQ(crossing.x_after, (1100 - 160) * 320 / 960);  // the pointer is where the host's is
+  EXPECT_GT(crossing.dx_inside, 0);
+  EXPECT_EQ(crossing.dx_inside, crossing.expected_dx_inside);
+}
+
+// --- the focus pause ----------------------------------------------------------------
+
+struct {
+  std::uint64_t paused_emulated = 0, paused_real = 0, after_emulated = 0, after_real = 0;
+} focus;
+
+void push_focus(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  if (SDL_Window* w = the_window()) e.window.windowID = SDL_GetWindowID(w);
+  SDL_PushEvent(&e);
+}
+
+std::uint64_t real_ns() {
+  return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count());
+}
+
+void lose_and_regain_focus() {
+  zelbrock::initscrn(19);
+  wait_ticks(1);
+  std::uint64_t emulated = pc::machine().clock.now_ns(), real = real_ns();
+  push_focus(SDL_WINDOWEVENT_FOCUS_LOST);
+  // The player comes back after 400 ms; meanwhile the PC stands still.
+  std::thread player([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    push_focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  });
+  wait_ticks(2);
+  focus.paused_emulated = pc::machine().clock.now_ns() - emulated;
+  focus.paused_real = real_ns() - real;
+  player.join();
+  emulated = pc::machine().clock.now_ns();
+  real = real_ns();
+  wait_ticks(4);  // the clock runs with real time again
+  focus.after_emulated = pc::machine().clock.now_ns() - emulated;
+  focus.after_real = real_ns() - real;
+  zelbrock::initscrn(3);
+}
+
+TEST(WindowRun, LosingTheFocusStopsTheClockAndGainingItStartsItAgain) {
+  EXPECT_EQ(run_in_window(&lose_and_regain_focus), 0);
+  constexpr std::uint64_t kTick = 54'925'494, kMs = 1'000'000;
+  EXPECT_LT(focus.paused_emulated, 3 * kTick) << "no time passed for the PC while paused";
+  EXPECT_GE(focus.paused_real, 400 * kMs + kTick);
+  EXPECT_GE(focus.after_emulated, 3 * kTick);
+  EXPECT_LT(focus.after_emulated, 5 * kTick) << "no jump to catch up with the pause";
+  EXPECT_GE(focus.after_real + 10 * kMs, focus.after_emulated);
+}
+
+bool ran_on_unfocused = false;
+
+void lose_focus_with_the_pause_off() {
+  zelbrock::initscrn(19);
+  push_focus(SDL_WINDOWEVENT_FOCUS_LOST);
+  wait_ticks(2);
+  ran_on_unfocused = true;
+  zelbrock::initscrn(3);
+}
+
+TEST(WindowRun, NoFocusPauseKeepsThePcRunning) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  char arg0[] = "window_tests", arg1[] = "--no-focus-pause", save_here[] = "--save-dir=.";
+  char* argv[] = {arg0, arg1, save_here, nullptr};
+  ran_on_unfocused = false;
+  // Should the pause hold the PC after all, the window is closed instead
+  // (the run's SDL_Quit takes the timer away).
+  auto close_window = [](Uint32, void*) -> Uint32 {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    return 0;
+  };
+  SDL_InitSubSystem(SDL_INIT_TIMER);
+  SDL_AddTimer(3000, close_window, nullptr);
+  EXPECT_EQ(pc::run_window(3, argv, &lose_focus_with_the_pause_off), 0);
+  EXPECT_TRUE(ran_on_unfocused);
 }
 
 // --- closing the window -----------------------------------------------------------

@@ -348,7 +348,7 @@ void attach_script(const std::string& text) {
 // The player lets go of every key and button.
 void let_go() {
   pc::machine().keyboard.reset();
-  pc::machine().mouse.set_buttons(0);
+  pc::machine().mouse.set_buttons(0, pc::machine().clock.now_ns());
 }
 
 std::string menu_script(bool another_game) {
