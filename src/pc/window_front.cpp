@@ -48,7 +48,13 @@ WindowFront::WindowFront(WindowOptions options)
       image_(kScreenBytes) {}
 
 WindowFront::~WindowFront() {
+  bool destroyed_from_outside = screen_.destroyed();
   close_display();
+  // SDL's X11 teardown puts Xlib's default error handler back before it
+  // closes its connections, and the errors of requests already sent to the
+  // gone window would then end the process with status 1. The process ends
+  // right after this; the connections close with it.
+  if (destroyed_from_outside) return;
   if (video_ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
@@ -92,11 +98,12 @@ bool WindowFront::open_display() {
 
 void WindowFront::close_display() {
   if (!screen_.is_open()) return;
-  if (input_.captured()) toggle_capture();
+  bool destroyed_from_outside = screen_.destroyed();
+  if (input_.captured() && !destroyed_from_outside) toggle_capture();
   input_.release_everything();
   pads_.forget_held();
   screen_.close();
-  SDL_StopTextInput();
+  if (!destroyed_from_outside) SDL_StopTextInput();
 }
 
 // --- pacing --------------------------------------------------------------------
@@ -157,14 +164,16 @@ bool WindowFront::pump() {
 }
 
 // Sleeps until `real_deadline`, or less when input comes (it is then handed
-// to the PC at once), presenting meanwhile when a change check is due.
+// to the PC at once). The program does not run meanwhile, so a change check
+// that falls due during the sleep is made before it instead: one look at the
+// screen and at most one present per sync.
 void WindowFront::wait_for_events(std::uint64_t real_deadline) {
   for (;;) {
     std::uint64_t real = real_now_ns();
+    if (unchecked_ && next_check_ns_ < real_deadline) next_check_ns_ = real;
     maybe_present(real);
     if (real + kMinSleepNs > real_deadline) return;
     std::uint64_t until = real_deadline;
-    if (unchecked_) until = std::min(until, std::max(next_check_ns_, real + kMinSleepNs));
     if (auto text = input_.text_wait_ends()) until = std::min(until, std::max(*text, real + kMinSleepNs));
     if (wait_once(until)) return;
   }

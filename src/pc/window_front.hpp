@@ -49,7 +49,7 @@ class WindowFront : public Front {
  public:
   // sync is asked for again after this much emulated time, to pace the PC;
   // input does not wait for it (the host's sleep ends when input comes).
-  static constexpr std::uint64_t kSyncStepNs = 5'000'000;
+  static constexpr std::uint64_t kSyncStepNs = 1'000'000'000 / 70;
   // No sleep shorter than this.
   static constexpr std::uint64_t kMinSleepNs = 200'000;
 

@@ -5,6 +5,27 @@
 
 namespace pc {
 
+namespace {
+// Each screen pixel K times across.
+template <int K>
+void repeat_across(const std::uint32_t* in, std::uint32_t* out) {
+  for (int x = 0; x < kScreenWidth; ++x)
+    for (int k = 0; k < K; ++k) out[x * K + k] = in[x];
+}
+
+// The byte-wise blend of two rows, `share` (0..256) of the way from `a` to
+// `b`: written on bytes so that the vectoriser works in 16-bit lanes.
+void blend_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
+                std::size_t pixels, std::uint32_t share) {
+  const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
+  const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
+  auto* po = reinterpret_cast<std::uint8_t*>(out);
+  const std::uint16_t wb = std::uint16_t(share), wa = std::uint16_t(256 - share);
+  for (std::size_t i = 0; i < pixels * 4; ++i)
+    po[i] = std::uint8_t((std::uint16_t(pa[i] * wa) + std::uint16_t(pb[i] * wb)) >> 8);
+}
+}  // namespace
+
 std::vector<Scaler::Tap> Scaler::taps(int outputs, int sources) {
   std::vector<Tap> t(std::size_t(std::max(outputs, 0)));
   for (int i = 0; i < outputs; ++i) {
@@ -38,12 +59,16 @@ const std::uint32_t* Scaler::line(const std::uint32_t* image, int source_row, in
   std::uint32_t* out = lines_[slot].data();
   line_rows_[slot] = source_row;
   const std::uint32_t* in = image + source_row * kScreenWidth;
-  if (whole_x_) {
-    for (int x = 0; x < kScreenWidth; ++x)
-      for (int k = 0; k < whole_x_; ++k) *out++ = in[x];
-  } else {
-    for (const Tap& t : columns_)
-      *out++ = t.next_share ? blend(in[t.source], in[t.source + 1], t.next_share) : in[t.source];
+  switch (whole_x_) {
+    case 1: std::memcpy(out, in, kScreenWidth * sizeof *out); break;
+    case 2: repeat_across<2>(in, out); break;
+    case 3: repeat_across<3>(in, out); break;
+    case 4: repeat_across<4>(in, out); break;
+    case 5: repeat_across<5>(in, out); break;
+    case 6: repeat_across<6>(in, out); break;
+    default:
+      for (const Tap& t : columns_)
+        *out++ = t.next_share ? blend(in[t.source], in[t.source + 1], t.next_share) : in[t.source];
   }
   return lines_[slot].data();
 }
@@ -66,7 +91,7 @@ std::vector<RowSpan> Scaler::draw(const std::uint32_t* image, const ScreenRows& 
     const std::uint32_t* top = line(image, row.source, row.source & 1);
     if (row.next_share) {
       const std::uint32_t* bottom = line(image, row.source + 1, (row.source + 1) & 1);
-      for (std::size_t x = 0; x < width; ++x) dest[x] = blend(top[x], bottom[x], row.next_share);
+      blend_rows(top, bottom, dest, width, row.next_share);
     } else {
       std::memcpy(dest, top, width * sizeof *dest);
     }

@@ -98,8 +98,12 @@ void WindowScreen::destroy_renderer() {
 
 void WindowScreen::close() {
   if (!window_) return;
-  destroy_renderer();
-  SDL_DestroyWindow(window_);  // the surface goes with it
+  // A window the X server has destroyed already is left for the process's
+  // end: SDL would wait for its unmapping, which never comes.
+  if (!destroyed()) {
+    destroy_renderer();
+    SDL_DestroyWindow(window_);  // the surface goes with it
+  }
   x11_.detach();
   window_ = nullptr;
   surface_ = nullptr;

@@ -345,8 +345,8 @@ TEST(WindowRun, LosingTheFocusStopsTheClockAndGainingItStartsItAgain) {
   EXPECT_LT(focus.paused_emulated, 3 * kTick) << "no time passed for the PC while paused";
   EXPECT_GE(focus.paused_real, 400 * kMs + kTick);
   EXPECT_GE(focus.after_emulated, 3 * kTick);
-  EXPECT_LT(focus.after_emulated, 5 * kTick) << "no jump to catch up with the pause";
-  EXPECT_GE(focus.after_real + 10 * kMs, focus.after_emulated);
+  EXPECT_LT(focus.after_emulated, 4 * kTick + 200 * kMs) << "no jump to catch up with the pause";
+  EXPECT_GE(focus.after_real + 20 * kMs, focus.after_emulated);
 }
 
 bool ran_on_unfocused = false;
