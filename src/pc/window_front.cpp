@@ -228,7 +228,8 @@ void WindowFront::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       unchecked_ = true;
-      input_.motion(event.motion, screen_.pointer_view());
+      if (pointer_leaves_next()) input_.forget_pointer();
+      else input_.motion(event.motion, screen_.pointer_view());
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -245,6 +246,16 @@ void WindowFront::handle(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+// SDL reports the pointer leaving the window with a last motion to the
+// window's edge, where the pointer is not (the leave comes right after it):
+// that motion is no motion of the mouse.
+bool WindowFront::pointer_leaves_next() const {
+  if (input_.captured()) return false;
+  SDL_Event next;
+  return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1 &&
+         next.window.event == SDL_WINDOWEVENT_LEAVE;
 }
 
 void WindowFront::on_window_event(const SDL_WindowEvent& event) {

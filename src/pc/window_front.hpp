@@ -90,6 +90,7 @@ class WindowFront : public Front {
   bool wait_once(std::uint64_t real_deadline);
   void handle(const SDL_Event& event);
   void on_window_event(const SDL_WindowEvent& event);
+  bool pointer_leaves_next() const;
   void on_host_key(WindowInput::HostKey key);
   void hold_while_unfocused();
   void check_window_still_there() const;

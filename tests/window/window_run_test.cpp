@@ -252,7 +252,7 @@ TEST(WindowRun, HostPointerMovesTheDriversPointerAndCountsMickeys) {
 // Without capture only motion over the picture counts: the pointer crossing
 // the bars or coming back in somewhere else moves nothing.
 struct {
-  int dx_over_bars = -1, dy_leaving = -1, dx_coming_back = -1, x_after = -1, dx_inside = 0,
+  int dy_inside = 0, dx_over_bars = -1, dy_leaving = -1, dx_coming_back = -1, x_after = -1, dx_inside = 0,
       expected_dx_inside = -1;
 } crossing;
 
@@ -271,10 +271,19 @@ void cross_the_window() {
   };
   push_motion(640, 360);
   mickeys();
+  push_motion(640, 700);
+  crossing.dy_inside = mickeys().second;
   push_motion(100, 360);  // into the left bar
   push_motion(20, 360);
   crossing.dx_over_bars = mickeys().first;
   push_motion(640, 715);   // back over the picture far away: a fresh start
+  // Leaving at the bottom: SDL reports a last motion to the window's edge,
+  // then the leave.
+  push_motion(640, 719);
+  SDL_Event left{};
+  left.type = SDL_WINDOWEVENT;
+  left.window.event = SDL_WINDOWEVENT_LEAVE;
+  SDL_PushEvent(&left);
   push_motion(640, 800);   // below the window, as when dragging out of it
   crossing.dy_leaving = mickeys().second;
   push_motion(1100, 300);  // in again on the right: no jump
@@ -289,6 +298,7 @@ void cross_the_window() {
 
 TEST(WindowRun, OnlyMotionOverThePictureCounts) {
   EXPECT_EQ(run_in_window(&cross_the_window), 0);
+  EXPECT_GT(crossing.dy_inside, 0);
   EXPECT_EQ(crossing.dx_over_bars, 0);
   EXPECT_EQ(crossing.dy_leaving, 0);
   EXPECT_EQ(crossing.dx_coming_back, 0);
