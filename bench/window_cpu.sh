@@ -14,6 +14,7 @@
 #   style     the style box (a button box)
 #   level     the starting-level adjuster
 #   prompt    the name prompt after a game that enters the table
+#   pointer   the menu with the pointer circling over it (xdotool, 20 moves a second)
 #   paused    the menu with the window in the background (the focus pause)
 #   demo      pc-demo, a test card whose bar moves with each tick
 # (default: all of them). The screens are reached with xdotool keys from the
@@ -29,7 +30,7 @@ build=${1:-build}
 seconds=${2:-10}
 shift $(($# > 2 ? 2 : $#))
 screens=("$@")
-[ ${#screens[@]} -gt 0 ] || screens=(menu game scores settings style level prompt paused demo)
+[ ${#screens[@]} -gt 0 ] || screens=(menu game scores settings style level prompt pointer paused demo)
 
 game=$build/game/zelbrock
 demo=$build/tools/pc-demo
@@ -59,7 +60,7 @@ shift 5
 
 keys_for() {
   case $1 in
-    menu|paused|demo) ;;
+    menu|pointer|paused|demo) ;;
     game) echo Return ;;
     scores) echo Down Return ;;
     settings) echo Down Down Return ;;
@@ -96,10 +97,22 @@ for screen in "$@"; do
   done
   # The focus goes to the root window: the game's window is in the background.
   [ "$screen" = paused ] && xdotool windowfocus "$(xwininfo -root | awk '/Window id/ {print $4}')"
+  mover=
+  if [ "$screen" = pointer ]; then
+    ( while :; do
+        for p in "480 300" "700 350" "800 550" "700 750" "480 800" "300 550"; do
+          # shellcheck disable=SC2086
+          xdotool mousemove $p 2> /dev/null || exit 0
+          sleep 0.05
+        done
+      done ) &
+    mover=$!
+  fi
   sleep 1.5
   t0=$(run_ns "$pid"); s0=$(date +%s%N)
   sleep "$seconds"
   t1=$(run_ns "$pid"); s1=$(date +%s%N)
+  [ -n "$mover" ] && kill "$mover" && wait "$mover" 2> /dev/null || true
   kill -TERM "$pid"  # SDL turns it into a window close: the run ends with status 0
   wait "$timer" || true
   rss=$(awk -F': ' '/Maximum resident/ {printf "%.1f", $2 / 1024}' "$dir/time.txt")
