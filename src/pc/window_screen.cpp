@@ -23,11 +23,12 @@ bool WindowScreen::open(const char* title) {
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   x11_.attach(window_);
 
+  // A window surface (ours, or that of SDL's software renderer) goes
+  // straight to the display, not through a renderer SDL would otherwise
+  // pick for it (OpenGL first).
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   bool drawing = choose_drawing_way() == DrawingWay::kRenderer && open_renderer();
   if (!drawing) {
-    // The surface goes straight to the display, not through a renderer that
-    // SDL would otherwise pick for it (OpenGL first).
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     surface_ = SDL_GetWindowSurface(window_);
     drawing = surface_ != nullptr;
     drawing_name_ = "surface";

@@ -110,6 +110,31 @@ TEST(WindowRun, OffscreenProgramSetsMode19DrawsAndEndsWithStatus0) {
   EXPECT_EQ(head[25], 3);  // colour type: palette
 }
 
+// SDL_RENDER_DRIVER draws through an SDL renderer instead of the window
+// surface: the same program, presented at two sizes.
+void draw_at_two_sizes() {
+  zelbrock::initscrn(19);
+  unsigned char* vmem = zelbrock::frame_buffer();
+  for (int i = 0; i < pc::kScreenBytes; ++i) vmem[i] = static_cast<unsigned char>(i % 199);
+  zelbrock::showmouse(1);
+  wait_ticks(2);
+  SDL_SetWindowSize(the_window(), 1000, 1000);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  SDL_PushEvent(&resized);
+  for (int i = 0; i < 5000; ++i) vmem[i] = 7;
+  wait_ticks(2);
+  zelbrock::initscrn(3);
+}
+
+TEST(WindowRun, ARendererAskedForDrawsToo) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  int status = run_in_window(&draw_at_two_sizes);
+  unsetenv("SDL_RENDER_DRIVER");
+  EXPECT_EQ(status, 0);
+}
+
 // --- no display ---------------------------------------------------------------
 
 int mode_without_display = -1;
