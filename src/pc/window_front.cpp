@@ -60,7 +60,7 @@ WindowFront::~WindowFront() {
 }
 
 void WindowFront::start_clock() {
-  real_start_ns_ = real_now_ns();
+  real_start_ns_ = last_activity_ns_ = real_now_ns();
   pacer_.start(machine().clock.now_ns(), real_start_ns_);
 }
 
@@ -123,7 +123,8 @@ std::uint64_t WindowFront::sync(std::uint64_t now_ns) {
     clock.jump_to(*step.jump_to);
     ++stats_.clock_jumps;
   }
-  return clock.now_ns() + kSyncStepNs;
+  bool quiet = real_now_ns() - last_activity_ns_ >= kQuietAfterNs;
+  return clock.now_ns() + (quiet ? kQuietSyncStepNs : kSyncStepNs);
 }
 
 void WindowFront::wait_for_input() {
@@ -209,7 +210,10 @@ bool WindowFront::wait_once(std::uint64_t real_deadline) {
 }
 
 void WindowFront::handle(const SDL_Event& event) {
-  if (holding_ && is_input(event.type)) return;  // the player is away
+  if (is_input(event.type)) {
+    if (holding_) return;  // the player is away
+    last_activity_ns_ = real_now_ns();
+  }
   if (pads_.handle(event)) return;
   switch (event.type) {
     case SDL_QUIT:
@@ -411,6 +415,7 @@ void WindowFront::present() {
   presented_paused_ = holding_;
   force_present_ = false;
   ++stats_.presents;
+  last_activity_ns_ = real_now_ns();
   check_window_still_there();
 }
 

@@ -47,9 +47,14 @@ struct WindowOptions {
 
 class WindowFront : public Front {
  public:
-  // sync is asked for again after this much emulated time, to pace the PC;
-  // input does not wait for it (the host's sleep ends when input comes).
+  // sync is asked for again after this much emulated time, to pace the PC
+  // and look at the screen; input does not wait for it (the host's sleep
+  // ends when input comes). When neither the screen nor the input has
+  // changed for kQuietAfterNs (a menu waiting for the player), the steps
+  // are longer and the host wakes less often.
   static constexpr std::uint64_t kSyncStepNs = 1'000'000'000 / 70;
+  static constexpr std::uint64_t kQuietSyncStepNs = 100'000'000;
+  static constexpr std::uint64_t kQuietAfterNs = 1'000'000'000;
   // No sleep shorter than this.
   static constexpr std::uint64_t kMinSleepNs = 200'000;
 
@@ -119,6 +124,7 @@ class WindowFront : public Front {
   std::uint64_t next_check_ns_ = 0;  // real time of the next change check
   bool unchecked_ = true;            // the image may have changed since
   std::uint64_t next_pump_ns_ = 0;   // real time by which to look at events again
+  std::uint64_t last_activity_ns_ = 0;  // real time of the last input or change on the screen
   ColourTable colours_{};
   std::uint32_t colours_generation_ = 0;
   bool colours_valid_ = false;

@@ -377,8 +377,9 @@ void lose_and_regain_focus() {
 TEST(WindowRun, LosingTheFocusStopsTheClockAndGainingItStartsItAgain) {
   EXPECT_EQ(run_in_window(&lose_and_regain_focus), 0);
   constexpr std::uint64_t kTick = 54'925'494, kMs = 1'000'000;
-  EXPECT_LT(focus.paused_emulated, 3 * kTick) << "no time passed for the PC while paused";
   EXPECT_GE(focus.paused_real, 400 * kMs + kTick);
+  EXPECT_LT(focus.paused_emulated + 300 * kMs, focus.paused_real)
+      << "no time passed for the PC while paused";
   EXPECT_GE(focus.after_emulated, 3 * kTick);
   EXPECT_LT(focus.after_emulated, 4 * kTick + 200 * kMs) << "no jump to catch up with the pause";
   EXPECT_GE(focus.after_real + 20 * kMs, focus.after_emulated);
