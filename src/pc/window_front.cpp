@@ -87,6 +87,7 @@ bool WindowFront::open_display() {
     return false;
   }
   stats_.drawing = screen_.drawing_name();
+  focus_.focus_gained();  // a new window: no pause of the one before holds
   SDL_StartTextInput();
   input_.match_lock_keys();
   input_.forget_pointer();
@@ -160,7 +161,8 @@ bool WindowFront::pump() {
   input_.flush_stale_key(real);
   next_pump_ns_ = real + screen_.present_interval_ns();
   check_window_still_there();
-  if (focus_.pausing() && !holding_) hold_while_unfocused();
+  // (A window closed since may still report its focus lost: no pause then.)
+  if (focus_.pausing() && !holding_ && screen_.is_open()) hold_while_unfocused();
   return any;
 }
 
