@@ -55,6 +55,7 @@ WindowFront::~WindowFront() {
   // gone window would then end the process with status 1. The process ends
   // right after this; the connections close with it.
   if (destroyed_from_outside) return;
+  pads_.stop();
   if (video_ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }

@@ -60,9 +60,13 @@ int PadInput::stick_direction(int value, int was) {
   return 0;
 }
 
-PadInput::~PadInput() {
+PadInput::~PadInput() { stop(); }
+
+void PadInput::stop() {
   for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+  pads_.clear();
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  started_ = false;
 }
 
 void PadInput::start() {

@@ -50,6 +50,9 @@ class PadInput {
 
   // Starts SDL's game controller interface (once); without it, no pads.
   void start();
+  // Closes every pad and stops the interface; called before SDL quits, which
+  // frees what the pads' handles point to.
+  void stop();
   // Takes the event when it is a pad's (true) and turns it into keys.
   bool handle(const SDL_Event& event);
   // After the front let go of every PC key: nothing is held any more.
