@@ -21,6 +21,7 @@
 #include "pc/window_view.hpp"
 #include "shell/calibration.hpp"
 #include "shell/program.hpp"
+#include "shell/program_info.hpp"
 #include "state/game_state.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ int run_in_window(pc::Program program) {
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   char name[] = "window_tests", data[] = "--data-dir=.", save[] = "--save-dir=.";
   char* argv[] = {name, data, save, nullptr};
-  return pc::run_window(3, argv, program);
+  return pc::run_window(3, argv, program, zelbrock::program_info());
 }
 
 // Closes the window after `ms` of real time: a test whose input was lost
