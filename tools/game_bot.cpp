@@ -85,11 +85,18 @@ bool same_cells(const shapetype& s, const int16_t cells[2][9]) {
   return true;
 }
 
+// A script with no steps that lets the program run on for an hour.
+pc::Script an_hour_of_nothing() {
+  pc::Script script;
+  script.trailing_wait_ns = 3'600'000'000'000;
+  return script;
+}
+
 }  // namespace
 
 BotFront::BotFront(int lines_to_play, std::uint64_t period_ns,
                    std::function<void(std::uint64_t)> look)
-    : HeadlessFront(pc::Script{{}, 3'600'000'000'000}),
+    : HeadlessFront(an_hour_of_nothing()),
       lines_to_play_(lines_to_play),
       period_ns_(period_ns),
       look_(std::move(look)) {}

@@ -1,11 +1,4 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "pc/boot.hpp"
@@ -17,39 +10,6 @@
 
 namespace pc {
 
-namespace {
-
-// Reads the script at `path` (- for standard input) into `text`: at most
-// one byte more than a script may hold, so that the parser can tell a
-// longer one. What went wrong, when it cannot be read.
-std::optional<std::string> read_script(const std::string& path, std::string& text) {
-  const bool standard_input = path == "-";
-  const int fd = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "cannot read the script " + path + ": " + std::strerror(errno);
-  std::optional<std::string> failure;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    failure = "the script " + path + " is a directory";
-  } else {
-    char buffer[1 << 16];
-    while (text.size() <= kMaxScriptBytes) {
-      const std::size_t wanted = std::min(sizeof buffer, kMaxScriptBytes + 1 - text.size());
-      const ssize_t got = ::read(fd, buffer, wanted);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        failure = "cannot read the script " + path + ": " + std::strerror(errno);
-        break;
-      }
-      if (got == 0) break;
-      text.append(buffer, std::size_t(got));
-    }
-  }
-  if (!standard_input) ::close(fd);
-  return failure;
-}
-
-}  // namespace
-
 int run_headless(int argc, char** argv, Program program, const ProgramInfo& info) {
   PowerOnSettings settings;
   settings.program_name = "zelbrock-headless";
@@ -58,7 +18,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   bool display = true;
   std::string script_path;
   std::string snapshot_directory = ".";
-  long long epoch = settings.epoch_seconds;
+  long long epoch = -1;  // none given: the script's `time`, else the default
   CommandLine command_line(
       "zelbrock-headless", "[OPTION]... SCRIPT",
       "Runs Zelbrock from the current directory on the input script SCRIPT (- reads it\n"
@@ -69,8 +29,9 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
                     [&] { settings.mouse_present = false; });
   command_line.option("time", "EPOCH",
                       "the PC's clock at power-on, in seconds since 1970\n"
-                      "(it seeds the pieces; default 770558400, June 1994)",
-                      whole_number(0, 2'147'483'647, epoch));
+                      "(it seeds the pieces; it wins over the script's `time`;\n"
+                      "default 770558400, June 1994)",
+                      whole_number(0, kLatestEpochSeconds, epoch));
   command_line.option("data-dir", "DIR", "read the fonts and pictures from DIR",
                       directory_name(places.data_dir));
   command_line.option("save-dir", "DIR", "read and write the high-score table in DIR",
@@ -89,18 +50,15 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
     return std::nullopt;
   }, true);
   if (auto status = command_line.parse(argc, argv)) return *status;
-  settings.epoch_seconds = epoch;
 
-  std::string text;
-  if (auto failure = read_script(script_path, text)) {
-    std::fprintf(stderr, "zelbrock-headless: %s\n", failure->c_str());
+  auto loaded = load_script(script_path, settings.program_name);
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
     return 2;
   }
-  auto parsed = parse_script(text);
-  if (auto* error = std::get_if<ScriptError>(&parsed)) {
-    std::fprintf(stderr, "%s:%d: %s\n", script_path.c_str(), error->line, error->message.c_str());
-    return 2;
-  }
+  Script script = std::get<Script>(std::move(loaded));
+  settings = script_power_on(script, settings);
+  if (epoch >= 0) settings.epoch_seconds = epoch;
 
   SettledPlaces settled = settle_places(places, FrontKind::kHeadless, info.data_files, host);
   if (!settled.no_data.empty()) {
@@ -112,7 +70,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   settings.directories = settled.directories;
   settings.data_files = info.data_files;
 
-  HeadlessFront front(std::get<Script>(std::move(parsed)), display);
+  HeadlessFront front(std::move(script), display);
   front.set_snapshot_directory(snapshot_directory);
   power_on(front, settings);
   int status = 0;

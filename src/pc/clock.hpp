@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "pc/input_tap.hpp"
+
 namespace pc {
 
 class Clock {
@@ -22,9 +24,12 @@ class Clock {
     now_ns_ += ns;
     return now_ns_ >= wake_ns_;
   }
-  // Moves the clock forward to `ns` (never backwards).
+  // Moves the clock forward to `ns` (never backwards), through the input
+  // tap: a front's jump is part of what the program sees.
   void jump_to(std::uint64_t ns) {
-    if (ns > now_ns_) now_ns_ = ns;
+    if (ns <= now_ns_) return;
+    if (InputTap* tap = input_tap(); tap && !tap->clock_jump(now_ns_, ns)) return;
+    now_ns_ = ns;
   }
   void wake_at(std::uint64_t ns) { wake_ns_ = ns; }
 

@@ -1,16 +1,29 @@
 // The headless front: runs the program on an input script in emulated time,
 // with no window and no sleeping. Used by the tests, the tools and
-// zelbrock-headless.
+// zelbrock-headless; the window's replayer (window_replay.hpp) plays a script
+// through it too, so a script means the same in both.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "pc/front.hpp"
+#include "pc/machine.hpp"
 #include "pc/script.hpp"
 
 namespace pc {
+
+// Reads and parses the script file `path` (- for standard input), at most
+// kMaxScriptBytes of it; on failure, the message to show: after
+// `program_name` when the file cannot be read, naming the file and the line
+// when a line is bad.
+std::variant<Script, std::string> load_script(
+    const std::string& path, const std::string& program_name = "zelbrock-headless");
+
+// `base` with what the script's power-on lines ask for (`time`, `mouse none`).
+PowerOnSettings script_power_on(const Script& script, PowerOnSettings base);
 
 class HeadlessFront : public Front {
  public:

@@ -1,5 +1,6 @@
 #include "pc/keyboard.hpp"
 
+#include "pc/input_tap.hpp"
 #include "pc/scancodes.hpp"
 
 namespace pc {
@@ -13,6 +14,16 @@ constexpr std::uint8_t kRightShiftBit = 0x01, kLeftShiftBit = 0x02, kCtrlBit = 0
 void Keyboard::reset() { *this = Keyboard{}; }
 
 bool Keyboard::push(std::uint16_t word) {
+  if (InputTap* tap = input_tap(); tap && !tap->key_word(word)) return false;
+  return store(word);
+}
+
+void Keyboard::set_shift_state(std::uint8_t state) {
+  if (InputTap* tap = input_tap(); tap && !tap->shift_state(state)) return;
+  shift_state_ = state;
+}
+
+bool Keyboard::store(std::uint16_t word) {
   int next = (tail_ + 1) % kBufferSlots;
   if (next == head_) return false;  // full: the BIOS beeps and drops the key
   buffer_[tail_] = word;
@@ -49,17 +60,19 @@ void Keyboard::apply_modifier(std::uint8_t scan_code, bool down) {
 
 void Keyboard::press(std::uint8_t scan_code, std::optional<std::uint16_t> word,
                      std::uint64_t now_ns) {
+  if (InputTap* tap = input_tap(); tap && !tap->key_down(scan_code, word)) return;
   port60_ = scan_code & 0x7F;
   bool repeating = held_scan_ == scan_code;
   if (!repeating) apply_modifier(scan_code, true);
   if (!word) return;  // a modifier: it changes the state, types nothing, repeats nothing
-  push(*word);
+  store(*word);
   held_scan_ = scan_code;
   held_word_ = *word;
   next_repeat_ns_ = now_ns + typematic_delay_ns();
 }
 
 void Keyboard::release(std::uint8_t scan_code) {
+  if (InputTap* tap = input_tap(); tap && !tap->key_up(scan_code)) return;
   port60_ = (scan_code & 0x7F) | 0x80;
   apply_modifier(scan_code, false);
   if (held_scan_ == scan_code) held_scan_.reset();
@@ -73,7 +86,7 @@ std::optional<std::uint64_t> Keyboard::next_repeat_ns() const {
 void Keyboard::update(std::uint64_t now_ns) {
   while (held_scan_ && next_repeat_ns_ <= now_ns) {
     port60_ = *held_scan_;
-    push(held_word_);
+    store(held_word_);
     next_repeat_ns_ += typematic_period_ns();
   }
 }
@@ -99,7 +112,7 @@ void Keyboard::rerun_interrupt_handler() {
   bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
   if (letter && (shift_state_ & kCapsBit) && (m == Modifier::kNone || m == Modifier::kShift))
     *word ^= 0x20;  // Caps Lock inverts the case of letters
-  push(*word);
+  store(*word);
 }
 
 void Keyboard::set_typematic(std::uint8_t rate, std::uint8_t delay) {

@@ -26,25 +26,28 @@ class Keyboard {
   void reset();
 
   // --- the keyboard hardware, driven by a front ---------------------------
+  // Each of these passes through the input tap first (input_tap.hpp).
   // A key goes down: `scan_code` is the physical key, `word` the key word the
   // BIOS stores for it (nothing for Shift, Ctrl, Alt and the lock keys, which
   // only change the shift state). Starts the key's typematic repeat.
   void press(std::uint8_t scan_code, std::optional<std::uint16_t> word, std::uint64_t now_ns);
   void release(std::uint8_t scan_code);
+  // A key word stored with no key going down, as the BIOS stores a character
+  // typed with Alt on the keypad; false (the key is lost) when full.
+  bool push(std::uint16_t word);
+  // The lock keys matched to the host's: the whole shift-state byte.
+  void set_shift_state(std::uint8_t state);
   // Delivers the typematic repeats due by `now_ns`.
   void update(std::uint64_t now_ns);
   // When the next repeat is due, if a key is held.
   std::optional<std::uint64_t> next_repeat_ns() const;
 
   // --- the BIOS side ------------------------------------------------------
-  // Puts a key word into the buffer; false (the key is lost) when full.
-  bool push(std::uint16_t word);
   bool has_key() const { return head_ != tail_; }
   std::optional<std::uint16_t> pop();
   int buffered() const { return (tail_ - head_ + kBufferSlots) % kBufferSlots; }
 
   std::uint8_t shift_state() const { return shift_state_; }
-  void set_shift_state(std::uint8_t state) { shift_state_ = state; }
   std::uint8_t port60() const { return port60_; }
 
   // INT 09h run by software: the handler takes up the scan code latched at
@@ -57,6 +60,8 @@ class Keyboard {
   std::uint64_t typematic_period_ns() const;
 
  private:
+  // Puts a key word into the buffer; false (the key is lost) when full.
+  bool store(std::uint16_t word);
   void apply_modifier(std::uint8_t scan_code, bool down);
 
   std::array<std::uint16_t, kBufferSlots> buffer_{};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "pc/input_tap.hpp"
+
 namespace pc {
 
 void MouseDriver::power_on(bool mouse_present) {
@@ -102,6 +104,7 @@ int moved(int position, std::int64_t units, int min, int max) {
 }  // namespace
 
 void MouseDriver::move(int dx_mickeys, int dy_mickeys) {
+  if (InputTap* tap = input_tap(); tap && !tap->mouse_motion(dx_mickeys, dy_mickeys)) return;
   if (!installed_ || !enabled_) return;
   motion_x_ = add_motion(motion_x_, dx_mickeys);
   motion_y_ = add_motion(motion_y_, dy_mickeys);
@@ -112,6 +115,11 @@ void MouseDriver::move(int dx_mickeys, int dy_mickeys) {
   y_ = moved(y_, eighths_y / mickeys_y_, min_y_, max_y_);
   remainder_x_ = int(eighths_x % mickeys_x_);
   remainder_y_ = int(eighths_y % mickeys_y_);
+}
+
+void MouseDriver::point_at(int x, int y) {
+  if (InputTap* tap = input_tap(); tap && !tap->mouse_point(x, y)) return;
+  set_position(x, y);
 }
 
 void MouseDriver::move_to(int x, int y) {
@@ -130,6 +138,7 @@ void MouseDriver::apply_buttons(std::uint16_t mask) {
 }
 
 void MouseDriver::set_buttons(std::uint16_t mask, std::uint64_t now_ns) {
+  if (InputTap* tap = input_tap(); tap && !tap->mouse_buttons(mask)) return;
   if (!installed_ || !enabled_) return;
   mask &= 7;
   if (mask == held_) return;

@@ -68,10 +68,16 @@ class MouseDriver {
   // --- the mouse hardware, driven by a front ---------------------------------
   // Any values a front passes are taken without overflow: the pointer stays
   // within the limits, the motion counters stop at the ends of their range.
+  // move, point_at and set_buttons pass through the input tap first
+  // (input_tap.hpp).
   // Physical motion in mickeys (right and down positive).
   void move(int dx_mickeys, int dy_mickeys);
+  // An absolute pointer (the window's) puts the pointer on the virtual point
+  // (x, y), clamped to the limits, with no motion counted.
+  void point_at(int x, int y);
   // Physical motion that takes the pointer to the virtual point (x, y): the
-  // mickeys that motion takes are counted, and the pointer lands there.
+  // mickeys that motion takes are counted, and the pointer lands there. The
+  // headless script's `mouse at`; a recorded front uses move and point_at.
   void move_to(int x, int y);
   // The buttons the mouse holds from `now_ns` on (bit 0 left, 1 right, 2
   // middle); the program sees the change at once or, as above, later.

@@ -56,6 +56,8 @@ struct WaitUnit {
   std::uint64_t ns_numerator, ns_denominator;
 };
 constexpr WaitUnit kWaitUnits[] = {
+    {"ns", 1, 1},
+    {"us", 1'000, 1},
     {"ms", 1'000'000, 1},
     {"s", 1'000'000'000, 1},
     {"ticks", 65536ull * 1'000'000'000ull, kPitInputHz},
@@ -107,6 +109,93 @@ std::vector<std::string> words_of(const std::string& line) {
   return words;
 }
 
+// A number in hexadecimal, 1 to 4 digits, at most `max`.
+std::optional<std::uint16_t> parse_hex(const std::string& s, unsigned max) {
+  unsigned v = 0;
+  if (s.empty() || s.size() > 4) return std::nullopt;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+  if (ec != std::errc{} || p != s.data() + s.size() || v > max) return std::nullopt;
+  return std::uint16_t(v);
+}
+
+// The power-on lines: `time EPOCH` and `mouse none`. Nothing when `w` is not
+// one; else what is wrong with it, or an empty message when it was taken.
+std::optional<std::string> parse_power_on_line(const std::vector<std::string>& w,
+                                               Script& script) {
+  if (w[0] == "time") {
+    if (w.size() != 2) return "time takes one number, the seconds since 1970";
+    auto epoch = parse_int(w[1]);
+    if (!epoch || *epoch < 0 || *epoch > kLatestEpochSeconds)
+      return "bad time '" + shown(w[1]) + "' (seconds since 1970, 0 to " +
+             std::to_string(kLatestEpochSeconds) + ")";
+    if (script.epoch_seconds) return "the time is given twice";
+    script.epoch_seconds = *epoch;
+    return "";
+  }
+  if (w[0] == "mouse" && w.size() == 2 && w[1] == "none") {
+    script.mouse_present = false;
+    return "";
+  }
+  return std::nullopt;
+}
+
+using Parsed = std::variant<ScriptAction, std::string>;  // a step, or what is wrong
+
+// The lines a recording writes, the PC's inputs as they came (keydown, keyup,
+// keyword, shiftstate, mouse point, mouse buttons, jump). Nothing when `w` is
+// not one of them.
+std::optional<Parsed> parse_recorded_line(const std::vector<std::string>& w) {
+  const std::string& verb = w[0];
+  if (verb == "keydown") {
+    if (w.size() != 2 && w.size() != 3) return "keydown takes a scan code and a key word, in hex";
+    auto scan_code = parse_hex(w[1], 0x7F);
+    if (!scan_code || *scan_code == 0)
+      return "bad scan code '" + shown(w[1]) + "' (hex, 01 to 7F)";
+    if (w.size() == 2) return step::KeyDown{std::uint8_t(*scan_code), std::nullopt};
+    auto word = parse_hex(w[2], 0xFFFF);
+    if (!word) return "bad key word '" + shown(w[2]) + "' (hex, 0000 to FFFF)";
+    return step::KeyDown{std::uint8_t(*scan_code), *word};
+  }
+  if (verb == "keyup") {
+    if (w.size() != 2) return "keyup takes a scan code, in hex";
+    auto scan_code = parse_hex(w[1], 0x7F);
+    if (!scan_code || *scan_code == 0)
+      return "bad scan code '" + shown(w[1]) + "' (hex, 01 to 7F)";
+    return step::KeyUp{std::uint8_t(*scan_code)};
+  }
+  if (verb == "keyword") {
+    auto word = w.size() == 2 ? parse_hex(w[1], 0xFFFF) : std::nullopt;
+    if (!word) return "keyword takes a key word, in hex (0000 to FFFF)";
+    return step::KeyWord{*word};
+  }
+  if (verb == "shiftstate") {
+    auto state = w.size() == 2 ? parse_hex(w[1], 0xFF) : std::nullopt;
+    if (!state) return "shiftstate takes the shift-state byte, in hex (00 to FF)";
+    return step::ShiftState{std::uint8_t(*state)};
+  }
+  if (verb == "jump") {
+    if (w.size() != 2) return "jump takes one duration, such as 20ms or 1500us";
+    auto d = parse_duration(w[1]);
+    if (const auto* problem = std::get_if<Duration>(&d))
+      return *problem == Duration::kBad
+                 ? "bad duration '" + shown(w[1]) + "' (use 20ms, 1500us or 250ns)"
+                 : "'" + shown(w[1]) + "' is longer than a day";
+    return step::Jump{std::get<std::uint64_t>(d)};
+  }
+  if (verb == "mouse" && w.size() >= 2 && w[1] == "point") {
+    auto x = w.size() == 4 ? parse_in_range(w[2], 0, 639) : std::nullopt;
+    auto y = w.size() == 4 ? parse_in_range(w[3], 0, 199) : std::nullopt;
+    if (!x || !y) return "mouse point takes X 0 to 639 and Y 0 to 199, the driver's units";
+    return step::MousePoint{*x, *y};
+  }
+  if (verb == "mouse" && w.size() >= 2 && w[1] == "buttons") {
+    auto mask = w.size() == 3 ? parse_in_range(w[2], 0, 7) : std::nullopt;
+    if (!mask) return "mouse buttons takes the buttons held, 0 to 7 (1 left, 2 right, 4 middle)";
+    return step::MouseButtons{std::uint16_t(*mask)};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ScriptKey> parse_key_name(const std::string& full_name) {
@@ -151,6 +240,12 @@ bool is_plain_file_name(const std::string& name) {
   return true;
 }
 
+const char* key_name(std::uint8_t scan_code) {
+  for (const auto& k : kNamedKeys)
+    if (k.scan_code == scan_code) return k.name;
+  return nullptr;
+}
+
 std::variant<Script, ScriptError> parse_script(const std::string& text) {
   Script script;
   std::uint64_t wait = 0;        // the waits since the last action
@@ -158,6 +253,7 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
   std::istringstream in(text);
   std::string raw;
   int line_number = 0;
+  bool started = false;  // a wait or an event has come: no more power-on lines
   auto add = [&](ScriptAction action) {
     script.steps.push_back({wait, std::move(action), line_number});
     wait = 0;
@@ -179,6 +275,7 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
     if (first == std::string::npos) continue;
     line.erase(0, first);
     if (line.rfind("type ", 0) == 0) {
+      started = true;
       for (char c : line.substr(5)) {
         auto key = parse_key_name(std::string(1, c));
         if (!key)
@@ -192,6 +289,17 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
     auto w = words_of(line);
     if (w.empty()) continue;
     auto fail = [&](const std::string& why) { return ScriptError{line_number, why}; };
+    if (auto power_on = parse_power_on_line(w, script)) {
+      if (started) return fail("time and mouse none set up the PC: they come before every event");
+      if (!power_on->empty()) return fail(*power_on);
+      continue;
+    }
+    started = true;
+    if (auto recorded = parse_recorded_line(w)) {
+      if (auto* why = std::get_if<std::string>(&*recorded)) return fail(*why);
+      add(std::get<ScriptAction>(std::move(*recorded)));
+      continue;
+    }
     const std::string& verb = w[0];
     if (verb == "wait") {
       if (w.size() != 2) return fail("wait takes one duration, such as 500ms, 2s or 3ticks");
@@ -235,7 +343,8 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
         if (!mask) return fail("mouse " + w[1] + " takes left, right or middle");
         add(step::MouseButton{mask, w[1] == "down"});
       } else {
-        return fail("mouse takes: move DX DY, at X Y, down BUTTON, up BUTTON");
+        return fail("mouse takes: move DX DY, at X Y, down BUTTON, up BUTTON, point X Y, "
+                    "buttons MASK");
       }
     } else if (verb == "snap") {
       if (w.size() != 2) return fail("snap takes one name");

@@ -46,10 +46,24 @@ struct MouseAt { int x, y; };           // mode-19 pixels
 struct MouseButton { std::uint16_t mask; bool down; };
 struct Snap { std::string name; };
 struct End {};
+// The PC's inputs as a recording writes them, each exactly as it came.
+struct KeyDown {                        // the physical key goes down
+  std::uint8_t scan_code;
+  std::optional<std::uint16_t> word;    // what the BIOS stores; none for Shift etc.
+};
+struct KeyUp { std::uint8_t scan_code; };
+struct KeyWord { std::uint16_t word; };  // stored with no key (an input method's text)
+struct ShiftState { std::uint8_t state; };
+struct MousePoint { int x, y; };         // the driver's virtual screen, no motion
+struct MouseButtons { std::uint16_t mask; };
+struct Jump { std::uint64_t ns; };       // the clock moves on at once
 }  // namespace step
 
-using ScriptAction = std::variant<step::Key, step::Press, step::Release, step::MouseMove,
-                                  step::MouseAt, step::MouseButton, step::Snap, step::End>;
+using ScriptAction =
+    std::variant<step::Key, step::Press, step::Release, step::MouseMove, step::MouseAt,
+                 step::MouseButton, step::Snap, step::End, step::KeyDown, step::KeyUp,
+                 step::KeyWord, step::ShiftState, step::MousePoint, step::MouseButtons,
+                 step::Jump>;
 
 // The waits are in emulated time, counted from the moment the step before
 // was carried out; `ticks` waits count in BIOS clock ticks at the default
@@ -63,7 +77,13 @@ struct ScriptStep {
 struct Script {
   std::vector<ScriptStep> steps;
   std::uint64_t trailing_wait_ns = 0;  // waits after the last action
+  // The power-on lines, before every other line: `time EPOCH`, `mouse none`.
+  std::optional<std::int64_t> epoch_seconds;
+  bool mouse_present = true;
 };
+
+// The range of `time EPOCH` (and of the fronts' --time): seconds since 1970.
+inline constexpr std::int64_t kLatestEpochSeconds = 2'147'483'647;
 
 struct ScriptError {
   int line;
@@ -81,5 +101,9 @@ bool is_plain_file_name(const std::string& name);
 // The key that a key name stands for: a character (`a`, `X`, `?`) or a name
 // (`Enter`, `F5`, `PgUp`), optionally with `Shift+`, `Ctrl+`, `Alt+`.
 std::optional<ScriptKey> parse_key_name(const std::string& name);
+
+// The name a script gives the key `scan_code` (`Enter`, `Up`, `F5`), or null
+// for a key named by its character or not named at all.
+const char* key_name(std::uint8_t scan_code);
 
 }  // namespace pc

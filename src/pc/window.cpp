@@ -6,13 +6,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "pc/boot.hpp"
 #include "pc/command_line.hpp"
 #include "pc/dos.hpp"
 #include "pc/file_places.hpp"
+#include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "pc/window_front.hpp"
+#include "pc/window_record.hpp"
+#include "pc/window_replay.hpp"
 
 namespace pc {
 
@@ -24,6 +30,61 @@ std::int64_t local_epoch_seconds() {
   std::tm local{};
   localtime_r(&now, &local);
   return std::int64_t(now) + local.tm_gmtoff;
+}
+
+struct SessionOptions {
+  std::string record_path, replay_path;
+  bool overwrite = false;
+};
+
+void add_session_options(CommandLine& command_line, SessionOptions& session) {
+  auto path_into = [](std::string& out) {
+    return [&out](const std::string& value) -> std::optional<std::string> {
+      if (value.empty()) return "an empty file name";
+      out = value;
+      return std::nullopt;
+    };
+  };
+  command_line.option("record", "FILE",
+                      "write the session to FILE as a script for zelbrock-headless,\n"
+                      "which replays it exactly (docs/headless.md)",
+                      path_into(session.record_path));
+  command_line.flag("overwrite", "let --record replace an existing FILE",
+                    [&session] { session.overwrite = true; });
+  command_line.option("replay", "FILE",
+                      "show the script FILE in the window in real time, as\n"
+                      "zelbrock-headless plays it; the keyboard and mouse are left out",
+                      path_into(session.replay_path));
+}
+
+// Reads the script to replay, if asked; the exit status when the run cannot
+// start.
+std::optional<int> load_replay(const SessionOptions& session, PowerOnSettings& settings,
+                               std::optional<Script>& replay_script) {
+  if (!session.record_path.empty() && !session.replay_path.empty()) {
+    std::fprintf(stderr, "zelbrock: --record and --replay cannot be used together\n");
+    return 2;
+  }
+  if (session.replay_path.empty()) return std::nullopt;
+  auto loaded = load_script(session.replay_path, settings.program_name);
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return 2;
+  }
+  replay_script = std::get<Script>(std::move(loaded));
+  settings = script_power_on(*replay_script, settings);
+  return std::nullopt;
+}
+
+// Creates the recording's file, if asked; the exit status when it cannot.
+std::optional<int> create_record(const SessionOptions& session,
+                                 std::unique_ptr<WindowRecord>& record) {
+  if (session.record_path.empty()) return std::nullopt;
+  std::string error;
+  record = WindowRecord::create(session.record_path, session.overwrite, error);
+  if (record) return std::nullopt;
+  std::fprintf(stderr, "zelbrock: %s\n", error.c_str());
+  return 2;
 }
 
 bool stats_wanted() {
@@ -61,6 +122,8 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
                       directory_name(places.data_dir));
   command_line.option("save-dir", "DIR", "keep the high-score table in DIR",
                       directory_name(places.save_dir));
+  SessionOptions session;
+  add_session_options(command_line, session);
   command_line.notes(info.controls +
                      "Game pads: D-pad or left stick = the arrows, A = x (turn clockwise),\n"
                      "B = z (turn the other way), X = P (pause), Start = Enter, Back = Esc.\n\n"
@@ -69,8 +132,13 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
                      "and lets it go. The game pauses while the window is in the background.\n\n" +
                      places_help(FrontKind::kWindow, host));
   if (auto status = command_line.parse(argc, argv)) return *status;
+  std::optional<Script> replay_script;
+  if (auto status = load_replay(session, settings, replay_script)) return *status;
 
-  SettledPlaces settled = settle_places(places, FrontKind::kWindow, info.data_files, host);
+  // A replay keeps its files where zelbrock-headless would, never in the
+  // player's own save directory.
+  SettledPlaces settled = settle_places(
+      places, replay_script ? FrontKind::kHeadless : FrontKind::kWindow, info.data_files, host);
   if (!settled.no_data.empty()) {
     tell_no_data(settled.no_data);
     return 1;
@@ -79,24 +147,32 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
     std::fprintf(stderr, "zelbrock: %s\n", warning.c_str());
   settings.directories = settled.directories;
   settings.data_files = info.data_files;
+  std::unique_ptr<WindowRecord> record;
+  if (auto status = create_record(session, record)) return *status;
 
   int status = 0;
   std::uint64_t emulated_end = 0;
   WindowFront::Stats stats;
   {
     WindowFront front(options);
-    power_on(front, settings);
+    std::optional<WindowReplay> replay;
+    if (replay_script) replay.emplace(front, std::move(*replay_script));
+    power_on(replay ? static_cast<Front&>(*replay) : front, settings);
+    if (record) record->start(settings);
     front.start_clock();
     try {
       program();
       // The program has said why in its own words ("Error initializing
       // Graphics"); the status says it to a script.
       if (front.display_failed()) status = 1;
+      if (record) record->finish(nullptr);
     } catch (const RunEnded& ended) {
       status = ended.status;
       if (status != 0) std::fprintf(stderr, "zelbrock: %s\n", ended.what());
+      if (record) record->finish(&ended);
     }
     release_program_heap(info);  // whatever the program still held when the run ended
+    record.reset();  // before the window front lets go of the keys it holds
     std::fflush(stdout);
     emulated_end = machine().clock.now_ns();
     stats = front.stats();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "pc/file_places.hpp"
+#include "pc/input_tap.hpp"
 #include "pc/machine.hpp"
 #include "pc/png.hpp"
 #include "pc/window_video.hpp"
@@ -431,8 +432,12 @@ void WindowFront::save_screenshot() {
     const std::string name = (directory / file_name).string();
     std::error_code error;  // a name that is taken, even by a dangling link, is passed over
     if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) continue;
-    if (write_screen_png(name)) std::fprintf(stderr, "zelbrock: screenshot %s\n", name.c_str());
-    else std::fprintf(stderr, "zelbrock: cannot write the screenshot %s\n", name.c_str());
+    if (write_screen_png(name)) {
+      std::fprintf(stderr, "zelbrock: screenshot %s\n", name.c_str());
+      if (InputTap* tap = input_tap()) tap->snapshot_taken(std::filesystem::path(file_name).stem());
+    } else {
+      std::fprintf(stderr, "zelbrock: cannot write the screenshot %s\n", name.c_str());
+    }
     return;
   }
   std::fprintf(stderr, "zelbrock: no free screenshot name left in %s\n", directory.c_str());

@@ -223,7 +223,7 @@ void WindowInput::move_mouse(int dx_mickeys, int dy_mickeys) {
   machine().mouse.move(dx_mickeys, dy_mickeys);
 }
 
-void WindowInput::place_mouse(int x, int y) { machine().mouse.set_position(x, y); }
+void WindowInput::place_mouse(int x, int y) { machine().mouse.point_at(x, y); }
 
 void WindowInput::set_buttons(std::uint16_t mask) {
   Machine& m = machine();

@@ -97,7 +97,7 @@ TEST(Headless, ScriptRunningOutEndsWithStatusThree) {
 
 TEST(Headless, BadScriptOrCommandLineIsStatusTwo) {
   testing::internal::CaptureStderr();
-  EXPECT_EQ(run("jump\n", read_keys_until_q), 2);
+  EXPECT_EQ(run("leap\n", read_keys_until_q), 2);
   EXPECT_EQ(run("", read_keys_until_q, {"--bogus"}), 2);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("run.script:1: unknown command"),
             std::string::npos);

@@ -1,0 +1,176 @@
+#include "pc/window_record.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "pc/command_line.hpp"
+#include "pc/dos_directory.hpp"
+#include "pc/scancodes.hpp"
+#include "pc/script.hpp"
+
+namespace pc {
+
+namespace {
+
+std::string hex(unsigned value, int digits) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// What a key line stands for, as a comment for whoever reads the script.
+std::string key_comment(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
+  unsigned character = word ? (*word & 0xFF) : 0;
+  if (character > 32 && character < 127) return std::string("  # ") + char(character);
+  switch (scan_code) {
+    case scan::kLeftShift: return "  # left Shift";
+    case scan::kRightShift: return "  # right Shift";
+    case scan::kCtrl: return "  # Ctrl";
+    case scan::kAlt: return "  # Alt";
+    default: break;
+  }
+  if (const char* name = key_name(scan_code)) return std::string("  # ") + name;
+  return "";
+}
+
+// The file for a recording: a new one, or with `replace` an existing
+// regular file emptied. Never follows a link; never blocks on a pipe.
+int open_recording(const std::string& path, bool replace, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) return fd;
+  if (errno == EEXIST && !replace) {
+    error = path + " exists: give another name, or add --overwrite to replace it";
+    return -1;
+  }
+  if (errno == EEXIST) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      ::close(fd);
+      error = path + " is not a regular file: it is not replaced";
+      return -1;
+    }
+    if (fd >= 0 && ftruncate(fd, 0) == 0 && fcntl(fd, F_SETFL, 0) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+  }
+  error = "cannot create the recording " + path + ": " + std::strerror(errno);
+  return -1;
+}
+
+}  // namespace
+
+std::string script_duration(std::uint64_t ns) {
+  if (ns % 1'000'000'000 == 0) return std::to_string(ns / 1'000'000'000) + "s";
+  if (ns % 1'000'000 == 0) return std::to_string(ns / 1'000'000) + "ms";
+  if (ns % 1'000 == 0) return std::to_string(ns / 1'000) + "us";
+  return std::to_string(ns) + "ns";
+}
+
+std::unique_ptr<WindowRecord> WindowRecord::create(const std::string& path, bool replace,
+                                                   std::string& error) {
+  int fd = open_recording(path, replace, error);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "w");
+  if (!file) {
+    error = "cannot write the recording " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<WindowRecord>(new WindowRecord(file, path));
+}
+
+WindowRecord::WindowRecord(std::FILE* file, std::string path)
+    : file_(file), path_(std::move(path)) {}
+
+WindowRecord::~WindowRecord() {
+  if (input_tap() == this) set_input_tap(nullptr);
+  std::fclose(file_);
+}
+
+void WindowRecord::start(const PowerOnSettings& settings) {
+  write(std::string("# A session of ") + program_version() +
+        " recorded by zelbrock --record.\n"
+        "# Replay it with zelbrock-headless FILE or zelbrock --replay FILE, from a\n"
+        "# directory that holds the HSCR.DAT this session started with");
+  bool had_table = !find_in_directory(settings.directories.save, "HSCR.DAT").empty() ||
+                   !find_in_directory(settings.directories.data, "HSCR.DAT").empty();
+  write(had_table ? " (it had one).\n" : " (it had none).\n");
+  write("time " + std::to_string(settings.epoch_seconds) + "\n");
+  if (!settings.mouse_present) write("mouse none\n");
+  last_ns_ = machine().clock.now_ns();
+  set_input_tap(this);
+}
+
+void WindowRecord::finish(const RunEnded* ended) {
+  if (input_tap() != this) return;
+  set_input_tap(nullptr);
+  if (!ended) write("# The program ended.\n");
+  else if (ended->status == 0) line_now("end  # " + std::string(ended->what()));
+  else write("# The run ended with status " + std::to_string(ended->status) + ": " +
+             ended->what() + ".\n");
+}
+
+void WindowRecord::write(const std::string& text) {
+  if (failed_) return;
+  if (std::fputs(text.c_str(), file_) >= 0 && std::fflush(file_) == 0) return;
+  failed_ = true;
+  std::fprintf(stderr, "zelbrock: the recording %s cannot be written (%s); it stops here\n",
+               path_.c_str(), std::strerror(errno));
+}
+
+void WindowRecord::line_at(std::uint64_t at_ns, const std::string& text) {
+  std::string lines;
+  if (at_ns > last_ns_) lines = "wait " + script_duration(at_ns - last_ns_) + "\n";
+  last_ns_ = at_ns;
+  write(lines + text + "\n");
+}
+
+bool WindowRecord::key_down(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
+  line_now("keydown " + hex(scan_code, 2) + (word ? " " + hex(*word, 4) : "") +
+           key_comment(scan_code, word));
+  return true;
+}
+
+bool WindowRecord::key_up(std::uint8_t scan_code) {
+  line_now("keyup " + hex(scan_code, 2));
+  return true;
+}
+
+bool WindowRecord::key_word(std::uint16_t word) {
+  line_now("keyword " + hex(word, 4));
+  return true;
+}
+
+bool WindowRecord::shift_state(std::uint8_t state) {
+  line_now("shiftstate " + hex(state, 2));
+  return true;
+}
+
+bool WindowRecord::mouse_motion(int dx, int dy) {
+  line_now("mouse move " + std::to_string(dx) + " " + std::to_string(dy));
+  return true;
+}
+
+bool WindowRecord::mouse_point(int x, int y) {
+  line_now("mouse point " + std::to_string(x) + " " + std::to_string(y));
+  return true;
+}
+
+bool WindowRecord::mouse_buttons(std::uint16_t mask) {
+  line_now("mouse buttons " + std::to_string(mask));
+  return true;
+}
+
+bool WindowRecord::clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) {
+  line_at(from_ns, "jump " + script_duration(to_ns - from_ns));
+  last_ns_ = to_ns;  // the next wait counts from where the clock landed
+  return true;
+}
+
+void WindowRecord::snapshot_taken(const std::string& name) { line_now("snap " + name); }
+
+}  // namespace pc

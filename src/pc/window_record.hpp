@@ -1,0 +1,79 @@
+// Recording a session in the window as a script for zelbrock-headless
+// (zelbrock --record FILE; the lines are in docs/headless.md).
+//
+// The recorder is the input tap (input_tap.hpp): it writes the power-on
+// lines, then every input the PC receives at the emulated moment it received
+// it (keys as scan codes and key words, the mouse's motion, pointer and
+// buttons, the clock's jumps), a `snap` line for each screenshot the window
+// takes, and `end` when the window is closed. The virtual PC is
+// deterministic given its power-on settings, its files and those inputs, so
+// zelbrock-headless plays the script back to the same screens and the same
+// HSCR.DAT, provided it starts from the same HSCR.DAT.
+//
+// Each line is flushed as it is written: a crash or a killed process leaves
+// a script that replays up to its last input. When the file cannot be
+// written any more, the recorder says so on stderr once and the game goes on.
+//
+// run_window (window.cpp) owns it for the run: create, start after power-on,
+// finish when the program has ended, before the window front goes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pc/front.hpp"
+#include "pc/input_tap.hpp"
+#include "pc/machine.hpp"
+
+namespace pc {
+
+class WindowRecord : public InputTap {
+ public:
+  // Creates the file `path` for the recording. An existing file is kept
+  // unless `replace` is set, and even then only a regular file is replaced.
+  // Null, with what went wrong in `error`, when it cannot be created.
+  static std::unique_ptr<WindowRecord> create(const std::string& path, bool replace,
+                                              std::string& error);
+  ~WindowRecord() override;
+  WindowRecord(const WindowRecord&) = delete;
+  WindowRecord& operator=(const WindowRecord&) = delete;
+
+  // Called right after power-on: writes the power-on lines and starts
+  // taking the PC's input.
+  void start(const PowerOnSettings& settings);
+  // Called when the run has ended: by the program's return (`ended` null) or
+  // by RunEnded. A closed window (status 0) is written as `end`, so the
+  // replay ends at the same moment. Stops taking input.
+  void finish(const RunEnded* ended);
+
+  bool key_down(std::uint8_t scan_code, std::optional<std::uint16_t> word) override;
+  bool key_up(std::uint8_t scan_code) override;
+  bool key_word(std::uint16_t word) override;
+  bool shift_state(std::uint8_t state) override;
+  bool mouse_motion(int dx, int dy) override;
+  bool mouse_point(int x, int y) override;
+  bool mouse_buttons(std::uint16_t mask) override;
+  bool clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) override;
+  void snapshot_taken(const std::string& name) override;
+
+ private:
+  WindowRecord(std::FILE* file, std::string path);
+  // Writes `text` as a line at emulated time `at_ns`, after a `wait` for the
+  // time since the line before.
+  void line_at(std::uint64_t at_ns, const std::string& text);
+  void line_now(const std::string& text) { line_at(machine().clock.now_ns(), text); }
+  void write(const std::string& text);
+
+  std::FILE* file_;
+  std::string path_;
+  std::uint64_t last_ns_ = 0;  // the emulated time the last line was written at
+  bool failed_ = false;
+};
+
+// The shortest exact form of a duration in a script: 2s, 1500ms, 20us, 7ns.
+std::string script_duration(std::uint64_t ns);
+
+}  // namespace pc

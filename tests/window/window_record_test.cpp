@@ -1,0 +1,207 @@
+// Recording and replaying what the PC received. A front that behaves as the
+// window front does on a busy host (input at arbitrary syncs and key waits,
+// the clock jumped on behind the program's back, keys dropped by a full
+// buffer, held keys repeating) drives a program that writes down everything
+// it reads and when; the recording, played by the headless front, must give
+// the program exactly the same run.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/bios.hpp"
+#include "pc/dos.hpp"
+#include "pc/headless.hpp"
+#include "pc/machine.hpp"
+#include "pc/scancodes.hpp"
+#include "pc/window_record.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::uint64_t kMs = 1'000'000;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// --- the program: what it reads, and the clock at each reading ---------------
+
+std::vector<std::uint64_t> trace;
+
+void note(std::uint64_t value) {
+  trace.push_back(pc::machine().clock.now_ns());
+  trace.push_back(value);
+}
+
+void read_everything_forever() {
+  for (std::uint64_t pass = 0;; ++pass) {
+    if (pc::dos_kbhit()) note(std::uint64_t(pc::dos_getch()));
+    auto status = pc::int33({0x03});
+    note(std::uint64_t(status.bx) << 32 | std::uint64_t(status.cx) << 16 | status.dx);
+    auto motion = pc::int33({0x0B});
+    note(std::uint64_t(motion.cx) << 16 | motion.dx);
+    note(pc::peek(0x40, 0x6C));
+    if (pass % 7 == 0) note(pc::int16_shift_state());
+    if (pass % 5000 == 4999) note(std::uint64_t(pc::dos_getch()) | 1u << 20);  // blocks
+  }
+}
+
+// --- a front that drives the PC as a busy host's window does -------------------
+
+class BusyHostFront : public pc::Front {
+ public:
+  explicit BusyHostFront(std::uint64_t seed, std::uint64_t run_ns) : random_(seed), end_ns_(run_ns) {}
+
+  bool open_display() override { return true; }
+  void close_display() override {}
+
+  std::uint64_t sync(std::uint64_t now_ns) override {
+    if (now_ns >= end_ns_) pc::end_run(0, "the window was closed");
+    if (chance(30)) deliver_some();
+    if (chance(3)) jump_by(between(1, 90 * kMs));  // the pacer: the host was busy
+    if (chance(5)) deliver_some();
+    return pc::machine().clock.now_ns() + between(200'000, 3 * kMs);
+  }
+
+  void wait_for_input() override {
+    if (chance(50)) deliver_some();
+    if (chance(80)) jump_by(between(1, 300 * kMs));  // real time passed in the wait
+    if (chance(30)) press_some_key();
+  }
+
+ private:
+  bool chance(int percent) { return between(0, 99) < std::uint64_t(percent); }
+  std::uint64_t between(std::uint64_t low, std::uint64_t high) {
+    return std::uniform_int_distribution<std::uint64_t>(low, high)(random_);
+  }
+  void jump_by(std::uint64_t ns) {
+    pc::Clock& clock = pc::machine().clock;
+    clock.jump_to(clock.now_ns() + ns);
+  }
+
+  void press_some_key() {
+    struct Key {
+      std::uint8_t scan;
+      std::optional<std::uint16_t> word;
+    };
+    static const Key keys[] = {{0x1E, 0x1E61}, {0x30, 0x3062}, {pc::scan::kUp, 0x4800},
+                               {pc::scan::kLeftShift, std::nullopt}, {0x35, 0x353F},
+                               {pc::scan::kEsc, 0x011B}};
+    const Key& k = keys[between(0, std::size(keys) - 1)];
+    pc::Machine& m = pc::machine();
+    m.keyboard.press(k.scan, k.word, m.clock.now_ns());
+    held_.push_back(k.scan);
+  }
+
+  void deliver_some() {
+    pc::Machine& m = pc::machine();
+    for (std::uint64_t n = between(1, 3); n > 0; --n) {
+      switch (between(0, 9)) {
+        case 0: case 1:
+          press_some_key();
+          break;
+        case 2:  // let a held key go, perhaps after it repeated
+          if (!held_.empty()) {
+            m.keyboard.release(held_.back());
+            held_.pop_back();
+          }
+          break;
+        case 3:  // a burst of typing that overflows the buffer
+          for (int i = 0; i < 20; ++i) {
+            m.keyboard.press(0x2D, 0x2D78, m.clock.now_ns());
+            m.keyboard.release(0x2D);
+          }
+          break;
+        case 4: m.keyboard.push(0x0082); break;  // text from an input method
+        case 5: m.keyboard.set_shift_state(std::uint8_t(between(0, 1) ? 0x40 : 0x20)); break;
+        case 6: m.mouse.move(int(between(0, 60)) - 30, int(between(0, 40)) - 20); break;
+        case 7: m.mouse.point_at(int(between(0, 639)), int(between(0, 199))); break;
+        default: m.mouse.set_buttons(std::uint16_t(between(0, 7)), m.clock.now_ns()); break;
+      }
+    }
+  }
+
+  std::mt19937_64 random_;
+  std::uint64_t end_ns_;
+  std::vector<std::uint8_t> held_;
+};
+
+struct ProgramRun {
+  std::vector<std::uint64_t> trace;
+  int status = -1;
+  std::uint64_t end_ns = 0;
+};
+
+ProgramRun run_program(pc::Front& front, const pc::PowerOnSettings& settings,
+                pc::WindowRecord* record = nullptr) {
+  trace.clear();
+  pc::power_on(front, settings);
+  if (record) record->start(settings);
+  ProgramRun run;
+  try {
+    read_everything_forever();
+  } catch (const pc::RunEnded& ended) {
+    run.status = ended.status;
+    if (record) record->finish(&ended);
+  }
+  run.trace = std::move(trace);
+  run.end_ns = pc::machine().clock.now_ns();
+  return run;
+}
+
+// The first reading where two runs part, for the failure message.
+std::string first_difference(const std::vector<std::uint64_t>& a,
+                             const std::vector<std::uint64_t>& b) {
+  for (std::size_t i = 0; i + 1 < std::min(a.size(), b.size()); i += 2)
+    if (a[i] != b[i] || a[i + 1] != b[i + 1])
+      return "reading " + std::to_string(i / 2) + ": recorded " + std::to_string(a[i + 1]) +
+             " at " + std::to_string(a[i]) + " ns, replayed " + std::to_string(b[i + 1]) +
+             " at " + std::to_string(b[i]) + " ns";
+  return "one run is longer: " + std::to_string(a.size() / 2) + " and " +
+         std::to_string(b.size() / 2) + " readings";
+}
+
+TEST(WindowRecord, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
+  for (std::uint64_t seed : {1, 2, 3}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    pc::PowerOnSettings settings;
+    settings.epoch_seconds = 1'700'000'000 + std::int64_t(seed);
+    settings.mouse_present = seed != 3;
+    std::string error;
+    auto record = pc::WindowRecord::create("busy.zbs", true, error);
+    ASSERT_TRUE(record) << error;
+    BusyHostFront host(seed, 6'000 * kMs);
+    ProgramRun recorded = run_program(host, settings, record.get());
+    record.reset();
+    ASSERT_EQ(recorded.status, 0);
+
+    auto loaded = pc::load_script("busy.zbs");
+    ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
+    pc::Script script = std::get<pc::Script>(std::move(loaded));
+    pc::PowerOnSettings replay_settings = pc::script_power_on(script, {});
+    EXPECT_EQ(replay_settings.epoch_seconds, settings.epoch_seconds);
+    EXPECT_EQ(replay_settings.mouse_present, settings.mouse_present);
+    pc::HeadlessFront replayer(std::move(script));
+    ProgramRun replayed = run_program(replayer, replay_settings);
+
+    EXPECT_EQ(replayed.status, 0) << "the replay ends at the recorded `end`";
+    EXPECT_EQ(replayed.end_ns, recorded.end_ns);
+    EXPECT_GT(recorded.trace.size(), 100'000u);
+    EXPECT_TRUE(recorded.trace == replayed.trace)
+        << first_difference(recorded.trace, replayed.trace);
+  }
+}
+
+}  // namespace
