@@ -46,14 +46,14 @@ void add_session_options(CommandLine& command_line, SessionOptions& session) {
     };
   };
   command_line.option("record", "FILE",
-                      "write the session to FILE as a script for zelbrock-headless,\n"
-                      "which replays it exactly (docs/headless.md)",
+                      "write the session to FILE as a script, which\n"
+                      "zelbrock-headless replays exactly (docs/headless.md)",
                       path_into(session.record_path));
   command_line.flag("overwrite", "let --record replace an existing FILE",
                     [&session] { session.overwrite = true; });
   command_line.option("replay", "FILE",
-                      "show the script FILE in the window in real time, as\n"
-                      "zelbrock-headless plays it; the keyboard and mouse are left out",
+                      "show the script FILE in the window in real time as\n"
+                      "zelbrock-headless plays it; keys and mouse are left out",
                       path_into(session.replay_path));
 }
 

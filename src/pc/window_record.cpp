@@ -47,11 +47,17 @@ int open_recording(const std::string& path, bool replace, std::string& error) {
     return -1;
   }
   if (errno == EEXIST) {
-    fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const std::string not_regular = path + " is not a regular file: it is not replaced";
     struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      error = not_regular;
+      return -1;
+    }
+    // Checked again on what was opened, in case the name changed meanwhile.
+    fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
       ::close(fd);
-      error = path + " is not a regular file: it is not replaced";
+      error = not_regular;
       return -1;
     }
     if (fd >= 0 && ftruncate(fd, 0) == 0 && fcntl(fd, F_SETFL, 0) == 0) return fd;

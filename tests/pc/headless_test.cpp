@@ -205,6 +205,52 @@ TEST(Headless, TheEndOfARunGivesBackTheHeap) {
   EXPECT_EQ(pc::live_heap_blocks(), 0u);
 }
 
+struct {
+  std::int64_t time = 0;
+  int mouse_buttons = -1;
+} powered_on;
+
+void look_at_the_pc() {
+  powered_on.time = pc::dos_time();
+  powered_on.mouse_buttons = pc::int33({0x00}).bx;  // 0: no driver
+}
+
+TEST(Headless, TheScriptsPowerOnLinesSetTheClockAndTheMouseAndTimeWins) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> options;
+    std::int64_t time;
+    int mouse_buttons;
+  };
+  for (const Case& c : {Case{"", {}, 770'558'400, 3},
+                        Case{"time 1700000000\n", {}, 1'700'000'000, 3},
+                        Case{"time 1700000000\nmouse none\n", {"--time", "5"}, 5, 0},
+                        Case{"", {"--no-mouse"}, 770'558'400, 0}}) {
+    EXPECT_EQ(run(c.script, look_at_the_pc, c.options), 0) << c.script;
+    EXPECT_EQ(powered_on.time, c.time) << c.script;
+    EXPECT_EQ(powered_on.mouse_buttons, c.mouse_buttons) << c.script;
+  }
+}
+
+// The clock moves on at a `jump` at once; the waits after it count from
+// where it landed.
+std::vector<std::uint64_t> clock_at_keys;
+
+void note_the_clock_at_each_key() {
+  clock_at_keys.clear();
+  while (pc::dos_getch() != 'q') clock_at_keys.push_back(pc::machine().clock.now_ns());
+}
+
+TEST(Headless, AJumpMovesTheClockAndLaterWaitsCountFromThere) {
+  EXPECT_EQ(run("wait 10ms\njump 1s\nkey a\nwait 1500us\nkey b\nkey q\n",
+                note_the_clock_at_each_key), 0);
+  ASSERT_EQ(clock_at_keys.size(), 2u);
+  EXPECT_GE(clock_at_keys[0], 1'010'000'000u);
+  EXPECT_LT(clock_at_keys[0], 1'010'100'000u);
+  EXPECT_GE(clock_at_keys[1], 1'011'500'000u);
+  EXPECT_LT(clock_at_keys[1], 1'011'600'000u);
+}
+
 TEST(Headless, NoDisplayMakesMode19Fail) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(run("end\n", draw_and_wait, {"--no-display"}), 0);

@@ -129,4 +129,52 @@ TEST(Script, OutsideInputIsRangeChecked) {
             std::uint64_t((unsigned __int128)281475 * 65536 * 1'000'000'000 / 1193180));
 }
 
+TEST(Script, RecordedLinesCarryTheInputExactly) {
+  auto parsed = pc::parse_script(
+      "time 1700000000\nmouse none\n"
+      "wait 1500us\nkeydown 2A\nwait 7ns\nkeydown 35 353F  # ?\nkeyup 35\n"
+      "keyword 0082\nshiftstate 40\nmouse point 639 199\nmouse buttons 5\njump 250001us\n");
+  auto* script = std::get_if<pc::Script>(&parsed);
+  ASSERT_NE(script, nullptr) << std::get<pc::ScriptError>(parsed).message;
+  EXPECT_EQ(script->epoch_seconds, 1'700'000'000);
+  EXPECT_FALSE(script->mouse_present);
+  ASSERT_EQ(script->steps.size(), 8u);
+  EXPECT_EQ(script->steps[0].wait_ns, 1'500'000u);
+  auto shift = std::get<pc::step::KeyDown>(script->steps[0].action);
+  EXPECT_EQ(shift.scan_code, 0x2A);
+  EXPECT_FALSE(shift.word.has_value());
+  EXPECT_EQ(script->steps[1].wait_ns, 7u);
+  EXPECT_EQ(std::get<pc::step::KeyDown>(script->steps[1].action).word, 0x353F);
+  EXPECT_EQ(std::get<pc::step::KeyUp>(script->steps[2].action).scan_code, 0x35);
+  EXPECT_EQ(std::get<pc::step::KeyWord>(script->steps[3].action).word, 0x0082);
+  EXPECT_EQ(std::get<pc::step::ShiftState>(script->steps[4].action).state, 0x40);
+  auto point = std::get<pc::step::MousePoint>(script->steps[5].action);
+  EXPECT_EQ(point.x, 639);
+  EXPECT_EQ(point.y, 199);
+  EXPECT_EQ(std::get<pc::step::MouseButtons>(script->steps[6].action).mask, 5);
+  EXPECT_EQ(std::get<pc::step::Jump>(script->steps[7].action).ns, 250'001'000u);
+
+  // A script without them powers on as before.
+  auto plain = std::get<pc::Script>(pc::parse_script("key a\n"));
+  EXPECT_FALSE(plain.epoch_seconds.has_value());
+  EXPECT_TRUE(plain.mouse_present);
+}
+
+TEST(Script, BadRecordedAndPowerOnLinesAreNamed) {
+  for (const char* text :
+       {"keydown\n", "keydown 80 1E61\n", "keydown 00\n", "keydown 1E 10000\n",
+        "keydown 1E 0x1E61\n", "keydown -1E\n", "keyup 1E 1E61\n", "keyword\n",
+        "keyword 12345\n", "shiftstate 100\n", "mouse point 640 0\n", "mouse point 0 200\n",
+        "mouse point -1 0\n", "mouse point 5\n", "mouse buttons 8\n", "mouse buttons\n",
+        "jump\n", "jump 5\n", "jump 3fortnights\n", "time\n", "time -1\n", "time 2147483648\n",
+        "time soon\n", "time 5\ntime 6\n", "key a\ntime 5\n", "wait 1s\nmouse none\n",
+        "type x\ntime 5\n", "mouse none please\n"}) {
+    auto parsed = pc::parse_script(text);
+    auto* error = std::get_if<pc::ScriptError>(&parsed);
+    ASSERT_NE(error, nullptr) << text;
+    EXPECT_FALSE(error->message.empty()) << text;
+  }
+  EXPECT_EQ(std::get<pc::ScriptError>(pc::parse_script("# setup\nkey a\ntime 5\n")).line, 3);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 // the program exactly the same run.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +204,76 @@ TEST(WindowRecord, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
     EXPECT_TRUE(recorded.trace == replayed.trace)
         << first_difference(recorded.trace, replayed.trace);
   }
+}
+
+// --- the recording's file -----------------------------------------------------
+
+TEST(WindowRecordFile, IsNewOrAnExistingRegularFileReplacedWhenAsked) {
+  for (const char* name : {"new.zbs", "kept.zbs", "replaced.zbs", "target.txt", "link.zbs",
+                           "dir.zbs", "pipe.zbs"})
+    fs::remove_all(name);
+  std::ofstream("kept.zbs") << "mine\n";
+  std::ofstream("replaced.zbs") << "old session, longer than the new one will be at first\n";
+  std::ofstream("target.txt") << "not to be touched\n";
+  fs::create_symlink("target.txt", "link.zbs");
+  fs::create_directory("dir.zbs");
+  ASSERT_EQ(mkfifo("pipe.zbs", 0600), 0);
+  pc::HeadlessFront front{pc::Script{}};
+  pc::power_on(front);
+  struct Case {
+    const char* path;
+    bool replace;
+    const char* error;  // a part of the message, or null when it is created
+  };
+  for (const Case& c : {Case{"new.zbs", false, nullptr}, Case{"kept.zbs", false, "--overwrite"},
+                        Case{"replaced.zbs", true, nullptr},
+                        Case{"link.zbs", false, "--overwrite"},
+                        Case{"link.zbs", true, "not a regular file"},
+                        Case{"dir.zbs", true, "not a regular file"},
+                        Case{"pipe.zbs", true, "not a regular file"},
+                        Case{"no/such/dir.zbs", false, "cannot create"}}) {
+    std::string error;
+    auto record = pc::WindowRecord::create(c.path, c.replace, error);
+    EXPECT_EQ(record == nullptr, c.error != nullptr) << c.path << ": " << error;
+    if (c.error) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.path << ": " << error;
+    } else if (record) {
+      record->start(pc::PowerOnSettings{});
+    }
+  }
+  EXPECT_EQ(read_file("kept.zbs"), "mine\n");
+  EXPECT_EQ(read_file("target.txt"), "not to be touched\n");
+  EXPECT_EQ(read_file("replaced.zbs").rfind("# A session of", 0), 0u);
+  EXPECT_NE(read_file("replaced.zbs").find("\ntime 770558400\n"), std::string::npos);
+}
+
+TEST(WindowRecordFile, AWriteThatFailsIsReportedOnceAndThePcGoesOn) {
+  pc::HeadlessFront front{pc::Script{}};
+  pc::power_on(front);
+  fs::remove("full.zbs");
+  std::string error;
+  auto record = pc::WindowRecord::create("full.zbs", false, error);
+  ASSERT_TRUE(record) << error;
+  record->start(pc::PowerOnSettings{});
+  // The file may grow by a few lines more, as on a disk that fills up.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit before = limit;
+  limit.rlim_cur = fs::file_size("full.zbs") + 60;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  testing::internal::CaptureStderr();
+  pc::Keyboard& kb = pc::machine().keyboard;
+  for (int i = 0; i < 20; ++i) kb.press(0x1E, 0x1E61, pc::machine().clock.now_ns());
+  const std::string err = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(kb.buffered(), 15) << "the keys reached the PC";
+  const std::string message = "the recording full.zbs cannot be written";
+  ASSERT_NE(err.find(message), std::string::npos) << err;
+  EXPECT_EQ(err.find(message, err.find(message) + 1), std::string::npos) << "only once: " << err;
+  record.reset();
+  EXPECT_EQ(pc::input_tap(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// zelbrock --replay under SDL's offscreen driver: the script drives the PC
+// as zelbrock-headless plays it, and the host's keys and mouse, pushed into
+// SDL's queue meanwhile, do not reach the PC.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "machine/runtime.hpp"
+#include "machine/services.hpp"
+#include "pc/boot.hpp"
+#include "pc/machine.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint64_t> seen;  // each reading that changed, with the clock
+
+void note(std::uint64_t what) {
+  seen.push_back(pc::machine().clock.now_ns());
+  seen.push_back(what);
+}
+
+void push_host_input() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.x = 10;
+  m.motion.y = 10;
+  SDL_PushEvent(&m);
+  m.motion.x = 400;
+  m.motion.y = 300;
+  SDL_PushEvent(&m);
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.button = SDL_BUTTON_LEFT;
+  b.button.state = SDL_PRESSED;
+  SDL_PushEvent(&b);
+}
+
+// Notes every key and every change of the mouse until it reads q; the host's
+// input comes right after the mode set, the script's a little later.
+void note_keys_and_mouse_until_q() {
+  seen.clear();
+  zelbrock::initscrn(19);
+  if (SDL_WasInit(SDL_INIT_VIDEO)) push_host_input();
+  std::uint64_t last_mouse = ~0ull;
+  for (;;) {
+    if (zelbrock::kbhit()) {
+      int c = zelbrock::getch();
+      note(std::uint64_t(c));
+      if (c == 'q') break;
+    }
+    zelbrock::readmousediff();
+    std::uint64_t mouse = std::uint64_t(zelbrock::buttonpressed()) << 48 |
+                          std::uint64_t(std::uint16_t(zelbrock::mousex())) << 32 |
+                          std::uint64_t(std::uint16_t(zelbrock::mousediff.deltax)) << 16 |
+                          std::uint16_t(zelbrock::mousediff.deltay);
+    if (mouse != last_mouse) note(mouse), last_mouse = mouse;
+  }
+  zelbrock::initscrn(3);
+}
+
+const char* const kScript =
+    "time 1700000000\n"
+    "wait 30ms\nkeydown 1E 1E61\nwait 600ms\nkeyup 1E\n"  // a, and its repeats
+    "mouse move 12 -4\nmouse point 500 20\nwait 5ms\nmouse buttons 1\nwait 1ms\nmouse buttons 0\n"
+    "jump 40ms\nsnap replayed\nwait 20ms\nkey q\n";
+
+int run_window(const std::vector<std::string>& options) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::vector<char*> argv{const_cast<char*>("zelbrock")};
+  for (const auto& o : options) argv.push_back(const_cast<char*>(o.c_str()));
+  return pc::run_window(int(argv.size()), argv.data(), note_keys_and_mouse_until_q);
+}
+
+TEST(WindowReplay, TheScriptDrivesThePcAsHeadlessAndTheHostIsLeftOut) {
+  std::ofstream("replay.zbs") << kScript;
+  char* headless_argv[] = {const_cast<char*>("zelbrock-headless"),
+                           const_cast<char*>("replay.zbs"), nullptr};
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(pc::run_headless(2, headless_argv, note_keys_and_mouse_until_q), 0);
+  testing::internal::GetCapturedStderr();
+  const std::vector<std::uint64_t> headless = seen;
+  ASSERT_GT(headless.size(), 10u);  // a, its repeats, the mouse, q
+  fs::remove("replayed.png");
+  fs::remove("replayed.raw");
+
+  EXPECT_EQ(run_window({"--replay", "replay.zbs"}), 0);
+  EXPECT_TRUE(seen == headless) << seen.size() / 2 << " readings, headless "
+                                << headless.size() / 2;
+  EXPECT_FALSE(fs::exists("replayed.png")) << "a snap line writes nothing in the window";
+}
+
+TEST(WindowReplay, ABadScriptOrRecordWithReplayStopsBeforeTheRun) {
+  std::ofstream("bad.zbs") << "key a\nleap\n";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run_window({"--replay", "bad.zbs"}), 2);
+  EXPECT_EQ(run_window({"--replay", "missing.zbs"}), 2);
+  EXPECT_EQ(run_window({"--replay", "bad.zbs", "--record", "out.zbs"}), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("bad.zbs:2: unknown command 'leap'"), std::string::npos) << err;
+  EXPECT_NE(err.find("zelbrock: cannot read the script missing.zbs"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot be used together"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists("out.zbs"));
+}
+
+}  // namespace
