@@ -107,8 +107,8 @@ bool wait_for(const std::function<bool()>& seen, std::chrono::milliseconds limit
 std::string problem;  // what the player did not see come, if anything
 
 // Plays a short game: starts it, moves, turns and drops pieces with the keys
-// and the mouse, ends it with Esc, types a name, looks at the table, takes a
-// screenshot and closes the window.
+// and the mouse, ends it with Esc, types a name, looks at the table and
+// takes a screenshot of it, goes back to the menu and closes the window.
 void play(const fs::path& dir) {
   const fs::path recording = dir / "session.zbs", table = dir / "HSCR.DAT";
   const std::string table_before = read_bytes(table);
@@ -152,7 +152,8 @@ void play(const fs::path& dir) {
   tap_key(SDL_SCANCODE_F12, SDLK_F12);
   if (!wait_for([&] { return read_bytes(recording).find("snap ") != std::string::npos; }, 10s))
     return fail("F12 took no screenshot");
-  std::this_thread::sleep_for(300ms);
+  tap_key(SDL_SCANCODE_SPACE, SDLK_SPACE, " ");  // back to the menu
+  std::this_thread::sleep_for(600ms);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
@@ -198,6 +199,7 @@ TEST(WindowSession, ARecordedGameReplaysHeadlessToTheSameTableAndFrames) {
   EXPECT_EQ(read_bytes(replayed / "HSCR.DAT"), window_table);
   EXPECT_EQ(read_bytes(replayed / "zelbrock-0001.png"), read_bytes(played / "zelbrock-0001.png"))
       << "the screenshot where F12 was pressed";
+  EXPECT_NE(window_frame, std::string(pc::kScreenBytes, '\0')) << "the menu is on the screen";
   EXPECT_TRUE(replay_frame == window_frame) << "the last frame the window showed";
 }
 
