@@ -53,7 +53,8 @@ void add_session_options(CommandLine& command_line, SessionOptions& session) {
                     [&session] { session.overwrite = true; });
   command_line.option("replay", "FILE",
                       "show the script FILE in the window in real time as\n"
-                      "zelbrock-headless plays it; keys and mouse are left out",
+                      "zelbrock-headless plays it, from the same directories;\n"
+                      "keys and mouse are left out",
                       path_into(session.replay_path));
 }
 

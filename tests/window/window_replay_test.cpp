@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
 #include "pc/boot.hpp"
+#include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
 
 namespace {
@@ -72,6 +74,7 @@ void note_keys_and_mouse_until_q() {
                           std::uint16_t(zelbrock::mousediff.deltay);
     if (mouse != last_mouse) note(mouse), last_mouse = mouse;
   }
+  pc::dos_fclose(pc::dos_fopen("SEEN.TXT", "w"));  // where the program's saves go
   zelbrock::initscrn(3);
 }
 
@@ -100,10 +103,19 @@ TEST(WindowReplay, TheScriptDrivesThePcAsHeadlessAndTheHostIsLeftOut) {
   fs::remove("replayed.png");
   fs::remove("replayed.raw");
 
+  const char* xdg_data = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(xdg_data, nullptr);
+  const fs::path players_own = fs::path(xdg_data) / "zelbrock" / "SEEN.TXT";
+  fs::remove(players_own);
+  fs::remove("SEEN.TXT");
   EXPECT_EQ(run_window({"--replay", "replay.zbs"}), 0);
   EXPECT_TRUE(seen == headless) << seen.size() / 2 << " readings, headless "
                                 << headless.size() / 2;
   EXPECT_FALSE(fs::exists("replayed.png")) << "a snap line writes nothing in the window";
+  // The replay's saves are where zelbrock-headless keeps them, never in the
+  // player's own save directory.
+  EXPECT_TRUE(fs::exists("SEEN.TXT"));
+  EXPECT_FALSE(fs::exists(players_own));
 }
 
 TEST(WindowReplay, ABadScriptOrRecordWithReplayStopsBeforeTheRun) {

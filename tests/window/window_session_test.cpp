@@ -25,6 +25,7 @@
 #include "pc/boot.hpp"
 #include "pc/vga.hpp"
 #include "shell/program.hpp"
+#include "shell/program_info.hpp"
 
 namespace {
 
@@ -170,9 +171,10 @@ TEST(WindowSession, ARecordedGameReplaysHeadlessToTheSameTableAndFrames) {
   fs::current_path(played);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::thread player(play, played);
-  char* window_argv[] = {const_cast<char*>("zelbrock"), const_cast<char*>("--record"),
+  char* window_argv[] = {const_cast<char*>("zelbrock"), const_cast<char*>("--data-dir=."),
+                         const_cast<char*>("--save-dir=."), const_cast<char*>("--record"),
                          const_cast<char*>("session.zbs"), nullptr};
-  const int window_status = pc::run_window(3, window_argv, zelbrock::main);
+  const int window_status = pc::run_window(5, window_argv, zelbrock::main, zelbrock::program_info());
   player.join();
   const std::string window_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
   ASSERT_EQ(problem, "");
@@ -190,7 +192,8 @@ TEST(WindowSession, ARecordedGameReplaysHeadlessToTheSameTableAndFrames) {
   char* headless_argv[] = {const_cast<char*>("zelbrock-headless"),
                            const_cast<char*>("session.zbs"), nullptr};
   testing::internal::CaptureStderr();
-  const int replay_status = pc::run_headless(2, headless_argv, zelbrock::main);
+  const int replay_status =
+      pc::run_headless(2, headless_argv, zelbrock::main, zelbrock::program_info());
   const std::string replay_err = testing::internal::GetCapturedStderr();
   const std::string replay_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
   fs::current_path(base);
