@@ -73,6 +73,8 @@ std::optional<int> load_replay(const SessionOptions& session, PowerOnSettings& s
     return 2;
   }
   replay_script = std::get<Script>(std::move(loaded));
+  // Powered on as zelbrock-headless powers on: its default time, not the host's.
+  settings.epoch_seconds = PowerOnSettings{}.epoch_seconds;
   settings = script_power_on(*replay_script, settings);
   return std::nullopt;
 }

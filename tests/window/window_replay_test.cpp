@@ -15,6 +15,7 @@
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
 #include "pc/boot.hpp"
+#include "pc/dos.hpp"
 #include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
 
@@ -58,6 +59,7 @@ void push_host_input() {
 // input comes right after the mode set, the script's a little later.
 void note_keys_and_mouse_until_q() {
   seen.clear();
+  note(std::uint64_t(pc::dos_time()));
   zelbrock::initscrn(19);
   if (SDL_WasInit(SDL_INIT_VIDEO)) push_host_input();
   std::uint64_t last_mouse = ~0ull;
@@ -79,7 +81,6 @@ void note_keys_and_mouse_until_q() {
 }
 
 const char* const kScript =
-    "time 1700000000\n"
     "wait 30ms\nkeydown 1E 1E61\nwait 600ms\nkeyup 1E\n"  // a, and its repeats
     "mouse move 12 -4\nmouse point 500 20\nwait 5ms\nmouse buttons 1\nwait 1ms\nmouse buttons 0\n"
     "jump 40ms\nsnap replayed\nwait 20ms\nkey q\n";
