@@ -67,6 +67,9 @@ int open_recording(const std::string& path, bool replace, std::string& error) {
   return -1;
 }
 
+// The longest wait or jump one line of a script holds: a day.
+constexpr std::uint64_t kLongestLineNs = 86'400ull * 1'000'000'000ull;
+
 }  // namespace
 
 std::string script_duration(std::uint64_t ns) {
@@ -130,7 +133,12 @@ void WindowRecord::write(const std::string& text) {
 
 void WindowRecord::line_at(std::uint64_t at_ns, const std::string& text) {
   std::string lines;
-  if (at_ns > last_ns_) lines = "wait " + script_duration(at_ns - last_ns_) + "\n";
+  std::uint64_t wait = at_ns > last_ns_ ? at_ns - last_ns_ : 0;
+  // A script holds at most a day of waits between two steps: a jump by
+  // nothing parts longer ones.
+  for (; wait > kLongestLineNs; wait -= kLongestLineNs)
+    lines += "wait " + script_duration(kLongestLineNs) + "\njump 0ns\n";
+  if (wait > 0) lines += "wait " + script_duration(wait) + "\n";
   last_ns_ = at_ns;
   write(lines + text + "\n");
 }
@@ -172,7 +180,11 @@ bool WindowRecord::mouse_buttons(std::uint16_t mask) {
 }
 
 bool WindowRecord::clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) {
-  line_at(from_ns, "jump " + script_duration(to_ns - from_ns));
+  std::string jumps;
+  std::uint64_t by = to_ns - from_ns;
+  for (; by > kLongestLineNs; by -= kLongestLineNs)
+    jumps += "jump " + script_duration(kLongestLineNs) + "\n";
+  line_at(from_ns, jumps + "jump " + script_duration(by));
   last_ns_ = to_ns;  // the next wait counts from where the clock landed
   return true;
 }

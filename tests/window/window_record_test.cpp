@@ -276,4 +276,35 @@ TEST(WindowRecordFile, AWriteThatFailsIsReportedOnceAndThePcGoesOn) {
   EXPECT_EQ(pc::input_tap(), nullptr);
 }
 
+TEST(WindowRecordFile, WaitsAndJumpsLongerThanADayAreWrittenInDays) {
+  constexpr std::uint64_t kDay = 86'400ull * 1'000'000'000ull;
+  pc::HeadlessFront front{pc::Script{}};
+  pc::power_on(front);
+  fs::remove("days.zbs");
+  std::string error;
+  auto record = pc::WindowRecord::create("days.zbs", false, error);
+  ASSERT_TRUE(record) << error;
+  record->start(pc::PowerOnSettings{});
+  pc::Machine& m = pc::machine();
+  m.clock.jump_to(3 * kDay + 5);          // a host asleep for three days
+  m.clock.advance(2 * kDay + kDay / 2);   // the program on for two and a half
+  m.keyboard.press(0x1E, 0x1E61, m.clock.now_ns());
+  record.reset();
+
+  auto loaded = pc::load_script("days.zbs");
+  ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
+  std::uint64_t total = 0, jumps = 0;
+  for (const auto& step : std::get<pc::Script>(loaded).steps) {
+    EXPECT_LE(step.wait_ns, kDay);
+    total += step.wait_ns;
+    if (auto* jump = std::get_if<pc::step::Jump>(&step.action)) {
+      EXPECT_LE(jump->ns, kDay);
+      total += jump->ns;
+      jumps += jump->ns;
+    }
+  }
+  EXPECT_EQ(jumps, 3 * kDay + 5);
+  EXPECT_EQ(total, 5 * kDay + kDay / 2 + 5) << "the key comes at the moment it came";
+}
+
 }  // namespace
