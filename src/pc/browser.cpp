@@ -99,8 +99,9 @@ int run_browser(int argc, char** argv, Program program, const ProgramInfo& info)
     // page fills with the run's files (a table to start from) beforehand.
     settings.directories = {kDataDirectory, "."};
     settings.program_name = "zelbrock-headless";
-    if (epoch >= 0) settings.epoch_seconds = epoch;
-    return run_browser_script(script_path, settings, display, program, info);
+    std::optional<std::int64_t> chosen_epoch;
+    if (epoch >= 0) chosen_epoch = epoch;
+    return run_browser_script(script_path, settings, chosen_epoch, display, program, info);
   }
   settings.epoch_seconds = epoch >= 0 ? epoch : local_epoch_seconds();
   return run_on_canvas(settings, program, info);

@@ -269,7 +269,7 @@ void BrowserFront::on_pointer_at(int x, int y, int width, int height) {
   // The pointer stays where the page's pointer is, within the limits; a
   // disabled driver follows nothing.
   DriverPoint d = driver_point(p);
-  if (mouse.enabled()) mouse.set_position(d.x, d.y);
+  if (mouse.enabled()) mouse.point_at(d.x, d.y);
 }
 
 // Motion of a captured mouse (Pointer Lock), at the canvas's scale.

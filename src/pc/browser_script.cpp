@@ -3,9 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "pc/dos.hpp"
 #include "pc/headless.hpp"
@@ -29,22 +27,19 @@ class PageSnapshotFront : public HeadlessFront {
 };
 }  // namespace
 
-int run_browser_script(const std::string& script_path, const PowerOnSettings& settings,
-                       bool display, Program program, const ProgramInfo& info) {
-  std::ifstream in(script_path);
-  if (!in) {
-    std::fprintf(stderr, "zelbrock-headless: cannot read the script %s\n", script_path.c_str());
+int run_browser_script(const std::string& script_path, PowerOnSettings settings,
+                       std::optional<std::int64_t> chosen_epoch, bool display, Program program,
+                       const ProgramInfo& info) {
+  auto loaded = load_script(script_path);
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = parse_script(text.str());
-  if (auto* error = std::get_if<ScriptError>(&parsed)) {
-    std::fprintf(stderr, "%s:%d: %s\n", script_path.c_str(), error->line, error->message.c_str());
-    return 2;
-  }
+  Script script = std::get<Script>(std::move(loaded));
+  settings = script_power_on(script, settings);
+  if (chosen_epoch) settings.epoch_seconds = *chosen_epoch;
 
-  PageSnapshotFront front(std::get<Script>(std::move(parsed)), display);
+  PageSnapshotFront front(std::move(script), display);
   power_on(front, settings);
   int status = 0;
   try {

@@ -5,6 +5,8 @@
 // shown to be exact. Called by run_browser (browser.cpp).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "pc/boot.hpp"
@@ -12,9 +14,12 @@
 
 namespace pc {
 
-// Runs `program` on the script at `script_path` (the page's file system);
-// returns the exit status of zelbrock-headless and writes its messages.
-int run_browser_script(const std::string& script_path, const PowerOnSettings& settings,
-                       bool display, Program program, const ProgramInfo& info);
+// Runs `program` on the script at `script_path` (the page's file system),
+// powered on with `settings` and the script's power-on lines, a time chosen
+// on the command line winning; returns the exit status of zelbrock-headless
+// and writes its messages.
+int run_browser_script(const std::string& script_path, PowerOnSettings settings,
+                       std::optional<std::int64_t> chosen_epoch, bool display, Program program,
+                       const ProgramInfo& info);
 
 }  // namespace pc

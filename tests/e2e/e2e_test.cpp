@@ -308,4 +308,39 @@ TEST_F(EndToEndTest, TheHighScoreScreenEndsOnlyOnInputAfterItIsDrawn) {
   EXPECT_EQ(r.snap("back"), r.snap("menu"));
 }
 
+// The lines of a recording (zelbrock --record): the power-on time, keys as
+// scan codes and key words, buttons as the mask held, waits in us and ns.
+// They play as the same session written with key names; --time wins over
+// the script's time.
+TEST_F(EndToEndTest, ARecordingsLinesPlayAsTheSameSessionWithKeyNames) {
+  const std::string by_name =
+      "wait 500ms\nkey Enter\n"
+      "wait 1s\nkey Left\nwait 300ms\nkey x\nwait 300ms\nmouse down right\nmouse up right\n"
+      "wait 1s\nsnap game\nkey Esc\n"
+      "wait 500ms\nkey R\nkey e\nkey c\nkey Enter\n"
+      "wait 1s\nsnap scores\nkey Space\nwait 500ms\n" + kExit;
+  const std::string recorded =
+      "# A recording.\ntime 1700000000\n"
+      "wait 500ms\nkeydown 1C 1C0D  # Enter\nkeyup 1C\n"
+      "wait 1s\nkeydown 4B 4B00\nkeyup 4B\nwait 300000us\nkeydown 2D 2D78\nkeyup 2D\n"
+      "wait 300000000ns\nmouse buttons 2\nmouse buttons 0\n"
+      "wait 1s\nsnap game\nkeydown 01 011B\nkeyup 01\n"
+      "wait 500ms\nkeydown 2A\nkeydown 13 1352\nkeyup 13\nkeyup 2A\n"
+      "keydown 12 1265\nkeyup 12\nkeydown 2E 2E63\nkeyup 2E\nkeydown 1C 1C0D\nkeyup 1C\n"
+      "wait 1s\nsnap scores\nkeydown 39 3920\nkeyup 39\nwait 500ms\n"
+      "keydown 48 4800\nkeyup 48\nkeydown 1C 1C0D\nkeyup 1C\n";
+  const GameRun named = run_fresh("named", by_name, "--time 1700000000");
+  const GameRun lines = run_fresh("recorded", recorded);
+  const GameRun named_default = run_fresh("named_default", by_name);
+  const GameRun lines_default = run_fresh("recorded_default", recorded, "--time 770558400");
+  for (const GameRun* r : {&named, &lines, &named_default, &lines_default})
+    EXPECT_EQ(r->status, 0) << r->err;
+  EXPECT_EQ(read_bytes(lines.dir / "HSCR.DAT"), table_bytes({{"Rec", "0"}}));
+  for (const char* snap : {"game", "scores"}) {
+    EXPECT_EQ(lines.snap(snap), named.snap(snap)) << snap;
+    EXPECT_EQ(lines_default.snap(snap), named_default.snap(snap)) << snap;
+  }
+  EXPECT_NE(lines.snap("game"), lines_default.snap("game")) << "the time seeds the pieces";
+}
+
 }  // namespace
