@@ -68,7 +68,7 @@ int open_recording(const std::string& path, bool replace, std::string& error) {
 }
 
 // The longest wait or jump one line of a script holds: a day.
-constexpr std::uint64_t kLongestLineNs = 86'400ull * 1'000'000'000ull;
+constexpr std::uint64_t kLongestLineNs = kMaxWaitNs;
 
 }  // namespace
 
@@ -123,8 +123,19 @@ void WindowRecord::finish(const RunEnded* ended) {
              ended->what() + ".\n");
 }
 
-void WindowRecord::write(const std::string& text) {
+void WindowRecord::write(const std::string& text, std::uint64_t waits_ns) {
   if (failed_) return;
+  if (bytes_ + text.size() > kMaxScriptBytes || waited_ns_ + waits_ns > kMaxScriptWaitNs) {
+    // Written on, it would be a script zelbrock-headless refuses whole.
+    failed_ = true;
+    std::fprintf(stderr,
+                 "zelbrock: the recording %s holds as much as a script may (%zu bytes, a year "
+                 "of waits); it stops here\n",
+                 path_.c_str(), kMaxScriptBytes);
+    return;
+  }
+  bytes_ += text.size();
+  waited_ns_ += waits_ns;
   if (std::fputs(text.c_str(), file_) >= 0 && std::fflush(file_) == 0) return;
   failed_ = true;
   std::fprintf(stderr, "zelbrock: the recording %s cannot be written (%s); it stops here\n",
@@ -133,14 +144,15 @@ void WindowRecord::write(const std::string& text) {
 
 void WindowRecord::line_at(std::uint64_t at_ns, const std::string& text) {
   std::string lines;
-  std::uint64_t wait = at_ns > last_ns_ ? at_ns - last_ns_ : 0;
+  const std::uint64_t waits = at_ns > last_ns_ ? at_ns - last_ns_ : 0;
   // A script holds at most a day of waits between two steps: a jump by
   // nothing parts longer ones.
+  std::uint64_t wait = waits;
   for (; wait > kLongestLineNs; wait -= kLongestLineNs)
     lines += "wait " + script_duration(kLongestLineNs) + "\njump 0ns\n";
   if (wait > 0) lines += "wait " + script_duration(wait) + "\n";
   last_ns_ = at_ns;
-  write(lines + text + "\n");
+  write(lines + text + "\n", waits);
 }
 
 bool WindowRecord::key_down(std::uint8_t scan_code, std::optional<std::uint16_t> word) {

@@ -12,7 +12,9 @@
 //
 // Each line is flushed as it is written: a crash or a killed process leaves
 // a script that replays up to its last input. When the file cannot be
-// written any more, the recorder says so on stderr once and the game goes on.
+// written any more, or would hold more than zelbrock-headless reads (16 MiB,
+// a year of waits), the recorder says so on stderr once and stops there; the
+// game goes on.
 //
 // run_window (window.cpp) owns it for the run: create, start after power-on,
 // finish when the program has ended, before the window front goes.
@@ -65,11 +67,15 @@ class WindowRecord : public InputTap {
   // time since the line before.
   void line_at(std::uint64_t at_ns, const std::string& text);
   void line_now(const std::string& text) { line_at(machine().clock.now_ns(), text); }
-  void write(const std::string& text);
+  // Writes `text`, which holds `waits_ns` of waits; stops the recording, and
+  // says why, when the file cannot be written or would hold more than a
+  // script may (script.hpp).
+  void write(const std::string& text, std::uint64_t waits_ns = 0);
 
   std::FILE* file_;
   std::string path_;
   std::uint64_t last_ns_ = 0;  // the emulated time the last line was written at
+  std::uint64_t bytes_ = 0, waited_ns_ = 0;  // written so far
   bool failed_ = false;
 };
 

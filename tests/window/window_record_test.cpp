@@ -307,4 +307,28 @@ TEST(WindowRecordFile, WaitsAndJumpsLongerThanADayAreWrittenInDays) {
   EXPECT_EQ(total, 5 * kDay + kDay / 2 + 5) << "the key comes at the moment it came";
 }
 
+TEST(WindowRecordFile, StopsWhereItWouldHoldMoreThanAScriptMay) {
+  constexpr std::uint64_t kDay = 86'400ull * 1'000'000'000ull;
+  pc::HeadlessFront front{pc::Script{}};
+  pc::power_on(front);
+  fs::remove("year.zbs");
+  std::string error;
+  auto record = pc::WindowRecord::create("year.zbs", false, error);
+  ASSERT_TRUE(record) << error;
+  record->start(pc::PowerOnSettings{});
+  pc::Machine& m = pc::machine();
+  testing::internal::CaptureStderr();
+  for (int day = 0; day < 400; ++day) {  // a key a day, the program running between
+    m.clock.advance(kDay);
+    m.keyboard.press(0x1E, 0x1E61, m.clock.now_ns());
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  record.reset();
+  EXPECT_NE(err.find("the recording year.zbs holds as much as a script may"), std::string::npos)
+      << err;
+  auto loaded = pc::load_script("year.zbs");
+  ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_EQ(std::get<pc::Script>(loaded).steps.size(), 365u) << "a year of it, replayable";
+}
+
 }  // namespace
