@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/machine.hpp"
+
 namespace pc {
 
 using Program = void (*)();
@@ -28,6 +30,13 @@ struct ProgramInfo {
 // The end of a run: gives back what the program still held and lets the
 // program forget it. Called by each front's entry once the program stopped.
 void release_program_heap(const ProgramInfo& info);
+
+// A scripted run, as zelbrock-headless and the page's scripted runs make it:
+// powers the PC on with `front`, runs `program` until it returns or the run
+// is ended (a non-zero status is said on stderr after `name`), gives back
+// its heap, and reports the video mode then set on stderr. The exit status.
+int run_scripted(Front& front, const PowerOnSettings& settings, Program program,
+                 const ProgramInfo& info, const char* name);
 
 // zelbrock-headless [OPTION]... SCRIPT (--help lists the options)
 // Runs `program` on the input script SCRIPT (- for standard input); see

@@ -72,19 +72,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
 
   HeadlessFront front(std::move(script), display);
   front.set_snapshot_directory(snapshot_directory);
-  power_on(front, settings);
-  int status = 0;
-  try {
-    program();
-  } catch (const RunEnded& ended) {
-    status = ended.status;
-    if (status != 0) std::fprintf(stderr, "zelbrock-headless: %s\n", ended.what());
-  }
-  // Whatever the program still held when the run ended goes back.
-  release_program_heap(info);
-  std::fflush(stdout);
-  std::fprintf(stderr, "video mode: %d\n", machine().vga.mode());
-  return status;
+  return run_scripted(front, settings, program, info, "zelbrock-headless");
 }
 
 }  // namespace pc

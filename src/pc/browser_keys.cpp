@@ -49,16 +49,6 @@ constexpr BrowserKey kKeys[] = {
     {"PageDown", scan::kPgDn},    {"Insert", scan::kIns},    {"Delete", scan::kDel},
 };
 
-bool is_shift_state_key(std::uint8_t scan_code) {
-  switch (scan_code) {
-    case scan::kCtrl: case scan::kLeftShift: case scan::kRightShift: case scan::kAlt:
-    case scan::kCapsLock: case scan::kNumLock: case scan::kScrollLock:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool is_function_key(std::uint8_t scan_code) {
   return (scan_code >= scan::kF1 && scan_code <= scan::kF10) || scan_code == scan::kF11 ||
          scan_code == scan::kF12;

@@ -40,17 +40,7 @@ int run_browser_script(const std::string& script_path, PowerOnSettings settings,
   if (chosen_epoch) settings.epoch_seconds = *chosen_epoch;
 
   PageSnapshotFront front(std::move(script), display);
-  power_on(front, settings);
-  int status = 0;
-  try {
-    program();
-  } catch (const RunEnded& ended) {
-    status = ended.status;
-    if (status != 0) std::fprintf(stderr, "zelbrock-headless: %s\n", ended.what());
-  }
-  release_program_heap(info);  // whatever the program still held when the run ended
-  std::fflush(stdout);
-  std::fprintf(stderr, "video mode: %d\n", machine().vga.mode());
+  int status = run_scripted(front, settings, program, info, "zelbrock-headless");
   machine().front = nullptr;
   return status;
 }

@@ -1,6 +1,6 @@
 // Unicode characters to the PC's character set, code page 437, as its
 // console shows them. Pure; used by the browser front for the characters of
-// KeyboardEvent.key.
+// KeyboardEvent.key and the window front for the host's text.
 #pragma once
 
 #include <cstdint>

@@ -129,4 +129,14 @@ std::optional<TypedKey> key_for_character(char character) {
   return std::nullopt;
 }
 
+bool is_shift_state_key(std::uint8_t scan_code) {
+  switch (scan_code) {
+    case scan::kCtrl: case scan::kLeftShift: case scan::kRightShift: case scan::kAlt:
+    case scan::kCapsLock: case scan::kNumLock: case scan::kScrollLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace pc

@@ -35,4 +35,8 @@ struct TypedKey {
 };
 std::optional<TypedKey> key_for_character(char character);
 
+// Shift, Ctrl, Alt and the lock keys: they change the shift state and put
+// no key word into the buffer.
+bool is_shift_state_key(std::uint8_t scan_code);
+
 }  // namespace pc

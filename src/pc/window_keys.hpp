@@ -22,9 +22,6 @@ namespace pc {
 // PC's Ctrl and Alt; the keypad's Enter and / are Enter and /.
 std::uint8_t pc_scan_code(SDL_Scancode code);
 
-// Shift, Ctrl, Alt and the lock keys: they change the shift state only.
-bool is_shift_state_key(std::uint8_t scan_code);
-
 // Whether a press of `code` with the SDL modifiers `mods` waits for the
 // host's text event to learn its character: letters, digits, punctuation,
 // space, the keypad's operators, and the keypad's digits while Num Lock is
