@@ -179,31 +179,59 @@ constexpr bool zero_keeps_pixel = Mode == kModeXor || Mode == kModeOr ||
                                   Mode == kModeTransparent || Mode == kModeUnder ||
                                   Mode == kModeAdd;
 
-// A span of n pixels, 4 <= n <= 7, in a mode where a colour of 0 leaves a
-// pixel alone, as one 8-byte word: the colours from two 4-byte reads inside
-// the span, the bytes past it 0, so that the screen pixels past the span
-// are written back as they were. The bytes are combined as a vector of
-// eight (GCC's and Clang's vector types: one instruction a step, and an
-// addition that wraps in each byte). The caller makes sure that the 8 bytes
-// from dst lie in the frame buffer.
+// Eight pixels from dst combined with eight colours (a byte a pixel), in a
+// mode where a colour of 0 leaves a pixel alone, so that the colours that
+// are 0 write their pixels back as they were. The bytes are combined as a
+// vector of eight (GCC's and Clang's vector types: one instruction a step,
+// and an addition that wraps in each byte). The caller makes sure that the
+// 8 bytes from dst lie in the frame buffer.
+typedef unsigned char EightBytes __attribute__((vector_size(8)));
 template <int Mode>
-inline void combine_eight(unsigned char* dst, const unsigned char* src, int n) {
+inline void combine_eight_bytes(unsigned char* dst, EightBytes c) {
   static_assert(zero_keeps_pixel<Mode>);
-  typedef unsigned char Bytes __attribute__((vector_size(8)));
-  uint32_t low, high;
-  std::memcpy(&low, src, 4);
-  std::memcpy(&high, src + n - 4, 4);
-  // The last n - 4 colours, moved to bytes 4.. of the word.
-  const uint64_t word = uint64_t(low) | ((uint64_t(high) >> (8 * (8 - n))) << 32);
-  Bytes p, c;
+  EightBytes p;
   std::memcpy(&p, dst, 8);
-  std::memcpy(&c, &word, 8);
   if constexpr (Mode == kModeXor) p ^= c;
   if constexpr (Mode == kModeOr) p |= c;
   if constexpr (Mode == kModeTransparent) p = (p & (c == 0)) | c;
   if constexpr (Mode == kModeUnder) p |= c & (p == 0);
   if constexpr (Mode == kModeAdd) p += c;
   std::memcpy(dst, &p, 8);
+}
+
+// A span of n pixels, 4 <= n <= 7, in such a mode, as one 8-byte word: the
+// colours from two 4-byte reads inside the span, the bytes past it 0.
+template <int Mode>
+inline void combine_eight(unsigned char* dst, const unsigned char* src, int n) {
+  uint32_t low, high;
+  std::memcpy(&low, src, 4);
+  std::memcpy(&high, src + n - 4, 4);
+  // The last n - 4 colours, moved to bytes 4.. of the word.
+  const uint64_t word = uint64_t(low) | ((uint64_t(high) >> (8 * (8 - n))) << 32);
+  EightBytes c;
+  std::memcpy(&c, &word, 8);
+  combine_eight_bytes<Mode>(dst, c);
+}
+
+// The same from one 8-byte read, where the caller knows that all 8 bytes
+// from src may be read; `span` has 0xFF in the bytes of the n pixels and 0
+// past them.
+template <int Mode>
+inline void combine_eight_read_whole(unsigned char* dst, const unsigned char* src, EightBytes span) {
+  EightBytes c;
+  std::memcpy(&c, src, 8);
+  combine_eight_bytes<Mode>(dst, c & span);
+}
+
+// n pixels from dst, 1 <= n <= 8, combined with colour c in such a mode, as
+// one 8-byte word whose colours past the span are 0. The caller makes sure
+// that the 8 bytes from dst lie in the frame buffer.
+template <int Mode>
+inline void fill_eight(unsigned char* dst, int n, unsigned char c) {
+  const uint64_t word = every_byte<uint64_t>(c) & (~uint64_t(0) >> (8 * (8 - n)));
+  EightBytes colours;
+  std::memcpy(&colours, &word, 8);
+  combine_eight_bytes<Mode>(dst, colours);
 }
 
 // n pixels from dst combined with the n colours from src in mode M; src

@@ -1,6 +1,7 @@
 // Inside the graphics library: the integer line walk that line() plots and
-// the polygon's edge walker (compare_range) records, so both visit the same
-// points. Deltas are taken in 32 bits, so the walk ends on (x2, y2) for any
+// the polygon's edge walkers (compare_range, and polygon()'s own, which
+// takes the steps of walk_steps a row at a time) record, so all visit the
+// same points. Deltas are taken in 32 bits, so the walk ends on (x2, y2) for any
 // two 16-bit points.
 #pragma once
 
@@ -16,7 +17,7 @@ namespace zelbrock {
 // coordinate moves in it.
 template <class Step>
 inline void walk_steps(int32_t major, int32_t minor, Step&& step) {
-  int32_t accumulator = major / 2;
+  int32_t accumulator = major >> 1;  // major >= 0: half, rounded down
   for (int32_t n = 0; n < major; ++n) {
     accumulator += minor;
     const bool moves = accumulator >= major;

@@ -1,6 +1,7 @@
 #include "graphics/picture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -26,17 +27,8 @@ Visible visible_columns(int32_t left, int32_t right) {
 // The rows of a picture in mode Mode, for a count of visible columns from
 // Shortest to Longest: the span routine is chosen once for all rows.
 template <int Mode, int Shortest, int Longest>
-void put_rows(unsigned char* out, const unsigned char* in, int32_t w, int32_t rows,
-              int32_t count) {
-  if constexpr (Longest < 8 && Shortest >= 4 && zero_keeps_pixel<Mode>) {
-    // A row at a time as one 8-byte word where the 8 bytes lie in the frame
-    // buffer: every row, unless the last one ends at its very last pixels.
-    if ((out - vmem) + (rows - 1) * kScreenWidth + 8 <= kScreenWidth * kScreenHeight) {
-      for (int32_t y = 0; y < rows; ++y, in += w, out += kScreenWidth)
-        combine_eight<Mode>(out, in, count);
-      return;
-    }
-  }
+void put_rows_each(unsigned char* out, const unsigned char* in, int32_t w, int32_t rows,
+                   int32_t count) {
   for (int32_t y = 0; y < rows; ++y, in += w, out += kScreenWidth) {
     if constexpr (Longest < 4) {
       for (int32_t i = 0; i < count; ++i) out[i] = combine<Mode>(out[i], in[i]);
@@ -50,17 +42,73 @@ void put_rows(unsigned char* out, const unsigned char* in, int32_t w, int32_t ro
   }
 }
 
+// Kept out of line, so that the fast rows beside its call need no saved
+// registers.
+template <int Mode, int Shortest, int Longest>
+[[gnu::noinline]] void put_rows_out_of_line(unsigned char* out, const unsigned char* in, int32_t w,
+                                            int32_t rows, int32_t count) {
+  put_rows_each<Mode, Shortest, Longest>(out, in, w, rows, count);
+}
+
+// The same, and in the modes where a colour of 0 leaves a pixel alone a
+// row of 4 to 7 pixels as one 8-byte vector (a board cell, the pointer).
+template <int Mode, int Shortest, int Longest>
+void put_rows(unsigned char* out, const unsigned char* in, int32_t w, int32_t rows,
+              int32_t count) {
+  if constexpr (Longest < 8 && Shortest >= 4 && zero_keeps_pixel<Mode>) {
+    // A row at a time as one 8-byte word where the 8 bytes lie in the frame
+    // buffer: every row, unless the last one ends at its very last pixels.
+    if ((out - vmem) + (rows - 1) * kScreenWidth + 8 <= kScreenWidth * kScreenHeight) {
+      // Every row but the last is followed in the block by another of w >=
+      // 4 bytes, so the 8 bytes from its first drawn pixel lie in the block.
+      const uint64_t span_bytes = ~uint64_t(0) >> (8 * (8 - count));
+      EightBytes span;
+      std::memcpy(&span, &span_bytes, 8);
+      for (int32_t y = 1; y < rows; ++y, in += w, out += kScreenWidth)
+        combine_eight_read_whole<Mode>(out, in, span);
+      if (rows == 1) {
+        combine_eight<Mode>(out, in, count);
+        return;
+      }
+      // The last row: the 8 bytes that end with its last drawn pixel lie in
+      // the block, since at least one row of w >= 4 bytes lies before it.
+      uint64_t word;
+      std::memcpy(&word, in + count - 8, 8);
+      word >>= 8 * (8 - count);
+      EightBytes colours;
+      std::memcpy(&colours, &word, 8);
+      combine_eight_bytes<Mode>(out, colours);
+      return;
+    }
+    put_rows_out_of_line<Mode, Shortest, Longest>(out, in, w, rows, count);
+  } else {
+    put_rows_each<Mode, Shortest, Longest>(out, in, w, rows, count);
+  }
+}
+
 // The row routines by mode and by width class (1..3, 4..7, 8..15, 16 and
-// more columns), so that put() reaches the loop for a board cell through
-// one table, without a branch on the mode or the width.
+// more columns) in one flat table, so that put() reaches the loop for a
+// board cell through one load and one call, without a branch on the mode or
+// the width.
 using PutRows = void (*)(unsigned char*, const unsigned char*, int32_t, int32_t, int32_t);
+constexpr int kWidthClasses = 4;
 template <int Mode>
-constexpr PutRows kPutRowsOfMode[4] = {put_rows<Mode, 1, 3>, put_rows<Mode, 4, 7>,
-                                       put_rows<Mode, 8, 15>, put_rows<Mode, 16, 255>};
-constexpr const PutRows* kPutRows[7] = {kPutRowsOfMode<0>, kPutRowsOfMode<1>, kPutRowsOfMode<2>,
-                                        kPutRowsOfMode<3>, kPutRowsOfMode<4>, kPutRowsOfMode<5>,
-                                        kPutRowsOfMode<6>};
-inline int width_class(int32_t count) { return (count >= 4) + (count >= 8) + (count >= 16); }
+constexpr std::array<PutRows, kWidthClasses> rows_of_mode() {
+  return {put_rows<Mode, 1, 3>, put_rows<Mode, 4, 7>, put_rows<Mode, 8, 15>,
+          put_rows<Mode, 16, 255>};
+}
+constexpr std::array<std::array<PutRows, kWidthClasses>, 7> kPutRows = {
+    rows_of_mode<0>(), rows_of_mode<1>(), rows_of_mode<2>(), rows_of_mode<3>(),
+    rows_of_mode<4>(), rows_of_mode<5>(), rows_of_mode<6>()};
+// The width class of a count of 0..255 columns, looked up: one load
+// instead of three comparisons.
+constexpr std::array<uint8_t, 256> kWidthClass = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int count = 0; count < 256; ++count)
+    classes[count] = uint8_t((count >= 4) + (count >= 8) + (count >= 16));
+  return classes;
+}();
+inline int width_class(int32_t count) { return kWidthClass[uint8_t(count)]; }
 
 }  // namespace
 

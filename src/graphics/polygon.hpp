@@ -24,10 +24,12 @@ struct rangetype {
 // drawn), otherwise 0; numpoints below 1 draws nothing.
 char polygon(int16_t* x, int16_t* y, int16_t numpoints, unsigned char colour, char mode);
 
-// The edge walker of polygon(): visits the points from (x1, y1) to (x2, y2)
+// The edge walker of the fill: visits the points from (x1, y1) to (x2, y2)
 // exactly as line() draws them and widens range[drawy - miny] by each.
 // Rows outside the table must not be reached: the table covers every row
-// from the smallest to the largest y of the polygon.
+// from the smallest to the largest y of the polygon. polygon() walks the
+// same points into a row table of its own, which gives every row the same
+// ends; this record form is kept for its callers.
 void compare_range(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t miny,
                    rangetype* range);
 

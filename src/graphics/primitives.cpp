@@ -63,8 +63,10 @@ inline void set_rows(unsigned char* row, int32_t width, int32_t rows, unsigned c
 
 // box() on 32-bit coordinates, so that circle() can hand it columns and
 // rows beyond the 16-bit range: each coordinate clamped on its own, the
-// corners put in order, then filled or outlined.
-void clamped_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, unsigned char colour, int mode) {
+// corners put in order, then filled or outlined. Out of line, so that
+// box()'s path for a box on the screen needs no saved registers.
+[[gnu::noinline]] void clamped_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                   unsigned char colour, int mode) {
   x1 = clamp_to(x1, 0, kScreenWidth - 1);
   x2 = clamp_to(x2, 0, kScreenWidth - 1);
   y1 = clamp_to(y1, 0, kScreenHeight - 1);
@@ -136,11 +138,19 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, unsigned char colour, 
 }
 
 void box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, char mode) {
-  if (mode == kModeReplace && 0 <= x1 && x1 <= x2 && x2 < kScreenWidth && 0 <= y1 && y1 <= y2 &&
-      y2 < kScreenHeight) {
-    // On the screen and in order already, as the game's boxes mostly are.
-    set_rows(vmem + pixel_offset(x1, y1), x2 - x1 + 1, y2 - y1 + 1,
-             static_cast<unsigned char>(colour));
+  // On the screen and in order already, as the game's boxes mostly are: as
+  // 16-bit unsigned values a negative corner is above any on-screen one.
+  if (mode == kModeReplace && uint16_t(x1) <= uint16_t(x2) && uint16_t(x2) < kScreenWidth &&
+      uint16_t(y1) <= uint16_t(y2) && uint16_t(y2) < kScreenHeight) {
+    unsigned char* row = vmem + pixel_offset(x1, y1);
+    const int32_t width = x2 - x1 + 1, rows = y2 - y1 + 1;
+    const auto c = static_cast<unsigned char>(colour);
+    if (uint32_t(width - 4) < 4u) {
+      // A board cell's width: its rows right here, without the table.
+      set_rows_two_words<uint32_t>(row, width, rows, c);
+      return;
+    }
+    set_rows(row, width, rows, c);
     return;
   }
   clamped_box(x1, y1, x2, y2, static_cast<unsigned char>(colour), mode);

@@ -106,27 +106,31 @@ TEST_F(Mode19Test, PutCombinesEveryPixelOfRowsOfAnyWidth) {
   // Values at the byte's edges (0, 0x7F, 0x80, 0xFF) next to each other, so
   // that a carry between pixels shows.
   const uint8_t values[] = {0, 0xFF, 0x80, 0x7F, 1, 0, 0x81, 0xFE, 0x40, 0, 0xC3};
-  // The picture's right end: in the middle of a row, and at the screen's
-  // last pixel, where nothing may be read or written past it.
-  for (auto [right, top] : {std::pair{310, 100}, {320, 197}})
-    for (int mode = 0; mode <= 6; ++mode)
-      for (int w = 1; w <= 20; ++w) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << w << " ending at "
-                                        << right - 1 << "," << top + 2);
-        Block pic =
-            zb_test::make_picture(w, 3, [&](int i, int j) { return values[(i + 3 * j) % 11]; });
-        for (int i = 0; i < 64000; ++i) vmem[i] = values[(i * 7) % 11];
-        const zb_test::Screen before = zb_test::snapshot();
-        put(int16_t(right - w), int16_t(top), pic.data(), int16_t(mode));
-        for (int y = top - 1; y <= std::min(top + 3, 199); ++y)
-          for (int x = right - 10 - w; x < 320; ++x) {
-            const bool inside = x >= right - w && x < right && y >= top && y < top + 3;
-            const uint8_t p = zb_test::at(before, x, y);
-            const uint8_t want =
-                inside ? by_rule(mode, p, pic[2 + (y - top) * w + x - (right - w)]) : p;
-            ASSERT_EQ(pixel(x, y), want) << x << "," << y;
-          }
-      }
+  // The picture's right end: in the middle of a row, at the screen's last
+  // pixel, where nothing may be read or written past it, and 5 pixels into
+  // the screen, the rest of each row cut off at the left edge. Pictures of
+  // one row and of three, each a block of its exact size, so that nothing
+  // may be read past it either.
+  for (auto [right, top] : {std::pair{310, 100}, {320, 197}, {5, 60}})
+    for (int h : {1, 3})
+      for (int mode = 0; mode <= 6; ++mode)
+        for (int w = 1; w <= 20; ++w) {
+          SCOPED_TRACE(testing::Message() << "mode " << mode << " " << w << " x " << h
+                                          << " ending at " << right - 1 << "," << top + h - 1);
+          Block pic =
+              zb_test::make_picture(w, h, [&](int i, int j) { return values[(i + 3 * j) % 11]; });
+          for (int i = 0; i < 64000; ++i) vmem[i] = values[(i * 7) % 11];
+          const zb_test::Screen before = zb_test::snapshot();
+          put(int16_t(right - w), int16_t(top), pic.data(), int16_t(mode));
+          for (int y = top - 1; y <= std::min(top + h, 199); ++y)
+            for (int x = std::max(right - 10 - w, 0); x < 320; ++x) {
+              const bool inside = x >= right - w && x < right && y >= top && y < top + h;
+              const uint8_t p = zb_test::at(before, x, y);
+              const uint8_t want =
+                  inside ? by_rule(mode, p, pic[2 + (y - top) * w + x - (right - w)]) : p;
+              ASSERT_EQ(pixel(x, y), want) << x << "," << y;
+            }
+        }
 }
 
 TEST_F(Mode19Test, GetThenPutRestoresTheScreen) {

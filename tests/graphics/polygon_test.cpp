@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "graphics/polygon.hpp"
@@ -80,6 +82,39 @@ TEST_F(Mode19Test, EdgeWalkerRecordsTheLinesPoints) {
   EXPECT_EQ(range[0].x2, 6);
   EXPECT_EQ(range[2].x1, -5);
   EXPECT_EQ(range[2].x2, 4);
+}
+
+TEST_F(Mode19Test, FillIsTheEdgeWalkersRowsDrawnByHline) {
+  // Polygons of 1 to 6 corners, on the screen, across its edges and off it,
+  // with edges of every slope and direction: the fill must equal the rows
+  // compare_range records, each drawn with hline, pixel for pixel.
+  std::mt19937 gen(1994);
+  std::uniform_int_distribution<int> corners(1, 6), near(-3, 3), across(-60, 380);
+  for (int trial = 0; trial < 600; ++trial) {
+    Shape shape;
+    const int n = corners(gen);
+    const bool small = trial % 2 == 0;  // small ones put several points on a row
+    const int cx = across(gen), cy = across(gen) * 5 / 8;
+    for (int k = 0; k < n; ++k) {
+      shape.x.push_back(int16_t(small ? cx + near(gen) * 3 : across(gen)));
+      shape.y.push_back(int16_t(small ? cy + near(gen) : across(gen) * 5 / 8));
+    }
+    int16_t miny = shape.y[0], maxy = shape.y[0];
+    for (int16_t v : shape.y) miny = std::min(miny, v), maxy = std::max(maxy, v);
+    std::vector<rangetype> rows(std::size_t(maxy - miny + 1));
+    for (int k = 0; k < n; ++k)
+      compare_range(shape.x[k], shape.y[k], shape.x[(k + 1) % n], shape.y[(k + 1) % n], miny,
+                    rows.data());
+    for (char mode : {0, 6}) {
+      zb_test::fill_pattern();
+      for (int y = std::max<int>(miny, 0); y <= std::min<int>(maxy, 199); ++y)
+        hline(rows[y - miny].x1, rows[y - miny].x2, int16_t(y), 9, mode);
+      const zb_test::Screen want = zb_test::snapshot();
+      zb_test::fill_pattern();
+      EXPECT_EQ(shape.draw(9, mode), 0);
+      ASSERT_EQ(zb_test::snapshot(), want) << "trial " << trial << ", mode " << int(mode);
+    }
+  }
 }
 
 TEST_F(Mode19Test, PolygonOffTheScreenDrawsNothingAndSucceeds) {
