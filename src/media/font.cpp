@@ -1,6 +1,8 @@
 #include "media/font.hpp"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "graphics/primitives.hpp"
 
@@ -32,7 +34,7 @@ uint16_t glyph_block_size(unsigned char width, unsigned char height) {
 }
 
 // Moves the pen for a control code; false for a code that is drawn.
-bool move_pen(unsigned char code, int16_t& x, int16_t& y, int16_t initx) {
+inline bool move_pen(unsigned char code, int16_t& x, int16_t& y, int16_t initx) {
   switch (code) {
     case 8: x = static_cast<int16_t>(x - xfontsize); return true;      // backspace
     case 9: x = static_cast<int16_t>(x + 4 * xfontsize); return true;  // tab
@@ -278,15 +280,301 @@ GlyphRows rows_for_mode(char mode) {
 }
 }  // namespace
 
+namespace {
+
+// --- whole cells of a font 4 to 8 pixels wide ----------------------------------------
+// Most text lies wholly on the screen, in a font 4 to 8 pixels wide (the
+// game's are 6 and 8). There a glyph row is one 8-byte vector, and two rows
+// of the glyph are read as one of 16 bytes: the glyph's pixels read 16 or 8
+// at a time, the screen's 8 from each row's first pixel, the bytes past the
+// glyph's width written back as they were (in mode 0, when the next cell
+// covers them, written with anything). Only drawtext() takes this path; a
+// glyph partly off the screen, or of another size than the font's, goes the
+// way putfont() draws it.
+typedef unsigned char Pixels16 __attribute__((vector_size(16)));
+
+// The codes that move the pen (8, 9, 10, 11 and 13) as bits, and with them
+// the terminating zero.
+inline bool moves_pen(unsigned char code) { return code < 14 && ((0x2F00u >> code) & 1u) != 0; }
+inline bool ends_run(unsigned char code) { return code < 14 && ((0x2F01u >> code) & 1u) != 0; }
+
+// The 16 bytes from byte N on, zeros after them.
+template <int N, std::size_t... I>
+inline Pixels16 bytes_from(Pixels16 v, std::index_sequence<I...>) {
+  return __builtin_shufflevector(v, Pixels16{}, (I + N < 16 ? int(I + N) : 16)...);
+}
+template <int N>
+inline Pixels16 bytes_from(Pixels16 v) {
+  return bytes_from<N>(v, std::make_index_sequence<16>{});
+}
+inline Pixels8 low_half(Pixels16 v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7); }
+inline Pixels16 halves(Pixels8 low, Pixels8 high) {
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+// The pixels of a cell in mode Mode, where the glyph is clear (0xFF in
+// `clear`) or set.
+template <int Mode, class V>
+inline V text_pixels(V p, V clear, V colours) {
+  const V v = colours & ~clear;  // the colour where set, 0 where clear
+  if constexpr (Mode == 0) return v;
+  if constexpr (Mode == 1) return p ^ v;
+  if constexpr (Mode == 2) return p | v;
+  if constexpr (Mode == 3) return p & v;
+  if constexpr (Mode == 4) return (p & clear) | v;
+  if constexpr (Mode == 5) return p | (v & (p == 0));
+  if constexpr (Mode == 6) return p + v;
+}
+
+// 0xFF in the first W bytes, 0 past them.
+template <int W>
+inline Pixels8 first_bytes() {
+  const uint64_t word = W == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * W)) - 1;
+  Pixels8 v;
+  std::memcpy(&v, &word, 8);
+  return v;
+}
+
+// One row of a cell W pixels wide from `screen`, `clear` saying where the
+// glyph is clear in its first W bytes. Mode 0 writes the bytes past the
+// width with anything when Spill allows, else stores the row as two
+// overlapping groups of 4; the other modes write those bytes back as they
+// were.
+template <int Mode, int W, bool Spill>
+inline void cell_row(unsigned char* screen, Pixels8 clear, Pixels8 colours) {
+  if constexpr (Mode == 0) {
+    const Pixels8 v = text_pixels<0>(Pixels8{}, clear, colours);
+    if constexpr (W == 8 || Spill) {
+      std::memcpy(screen, &v, 8);
+    } else {
+      uint64_t word;
+      std::memcpy(&word, &v, 8);
+      const auto low = uint32_t(word), high = uint32_t(word >> (8 * (W - 4)));
+      std::memcpy(screen, &low, 4);
+      std::memcpy(screen + W - 4, &high, 4);
+    }
+  } else {
+    Pixels8 p;
+    std::memcpy(&p, screen, 8);
+    if constexpr (W == 8) {
+      p = text_pixels<Mode>(p, clear, colours);
+    } else if constexpr (Mode == 3) {
+      const Pixels8 lanes = first_bytes<W>();
+      p = (text_pixels<Mode>(p, clear, colours) & lanes) | (p & ~lanes);
+    } else {
+      // Clear past the width: in these modes a clear pixel stays as it is.
+      p = text_pixels<Mode>(p, clear | ~first_bytes<W>(), colours);
+    }
+    std::memcpy(screen, &p, 8);
+  }
+}
+
+// Two glyph rows from `pixels` (the first of them) as 16 bytes, the second
+// from byte W.
+template <int Mode, int W, bool Spill>
+inline void cell_rows_pair(unsigned char* screen, Pixels16 glyph, Pixels8 colours) {
+  const Pixels16 clear = glyph == 0;
+  if constexpr (W == 8 && Mode != 0) {
+    // Both rows as one vector.
+    Pixels8 upper, lower;
+    std::memcpy(&upper, screen, 8);
+    std::memcpy(&lower, screen + kScreenWidth, 8);
+    const Pixels16 p = text_pixels<Mode>(halves(upper, lower), clear, halves(colours, colours));
+    upper = low_half(p);
+    lower = low_half(bytes_from<8>(p));
+    std::memcpy(screen, &upper, 8);
+    std::memcpy(screen + kScreenWidth, &lower, 8);
+  } else {
+    cell_row<Mode, W, Spill>(screen, low_half(clear), colours);
+    cell_row<Mode, W, Spill>(screen + kScreenWidth, low_half(bytes_from<W>(clear)), colours);
+  }
+}
+
+// How the rows of the font's cells are read, the same for every glyph. For
+// a font 6 to 8 pixels wide with h * W >= 14 pixels a glyph: two rows at a
+// time from 16 bytes, `pairs` of them with those 16 bytes in the block from
+// their start (3 rows, 3 * W >= 16 bytes, or in a font 8 wide the 2 rows);
+// then the last two rows as the 16 bytes that end the block, moved down, or
+// the last row as its 8. Else a row at a time: `singles` rows from their 8
+// bytes (each followed in the block by one of W >= 4 pixels), then the last
+// row as the 8 bytes that end the block (h * W >= 6 puts them after its
+// start), moved down.
+struct CellRows {
+  int h;
+  int pairs;
+  int singles;
+  bool last_pair;  // else the last row alone, if any is left
+};
+
+template <int W>
+CellRows cell_rows_of(int h) {
+  if (W >= 6 && h * W >= 14) {
+    if (W == 8) return {h, h >> 1, 0, false};
+    return {h, (h - 1) >> 1, 0, (h & 1) == 0};
+  }
+  return {h, 0, h - 1, false};
+}
+
+// A cell of W x h pixels wholly on the screen from `screen`, its glyph's
+// pixels from `pixels`, in mode Mode; a cell narrower than 8 needs, in the
+// modes other than 0, the 8 bytes from each row's first pixel in the frame
+// buffer, and in mode 0 with Spill the next cell drawn after it.
+template <int Mode, int W, bool Spill>
+inline void whole_cell(unsigned char* screen, const unsigned char* pixels, CellRows rows,
+                       Pixels8 colours) {
+  const unsigned char* const end = pixels + rows.h * W;
+  if constexpr (W >= 6) {
+    for (int k = 0; k < rows.pairs; ++k, pixels += 2 * W, screen += 2 * kScreenWidth) {
+      Pixels16 glyph;
+      std::memcpy(&glyph, pixels, 16);
+      cell_rows_pair<Mode, W, Spill>(screen, glyph, colours);
+    }
+    if (rows.last_pair) {
+      Pixels16 glyph;
+      std::memcpy(&glyph, end - 16, 16);
+      cell_rows_pair<Mode, W, Spill>(screen, bytes_from<16 - 2 * W>(glyph), colours);
+      return;
+    }
+  }
+  for (int k = 0; k < rows.singles; ++k, pixels += W, screen += kScreenWidth) {
+    Pixels8 glyph;
+    std::memcpy(&glyph, pixels, 8);
+    cell_row<Mode, W, Spill>(screen, glyph == 0, colours);
+  }
+  if (pixels == end) return;
+  uint64_t word;
+  std::memcpy(&word, end - 8, 8);
+  word >>= 8 * (8 - W);
+  Pixels8 glyph;
+  std::memcpy(&glyph, &word, 8);
+  cell_row<Mode, W, Spill>(screen, glyph == 0, colours);
+}
+
+// Two cells side by side of a font 8 pixels wide, wholly on the screen from
+// `screen`, their glyphs' pixels from `left` and `right`: each row of both
+// as one vector of 16 bytes.
+template <int Mode>
+inline void two_whole_cells(unsigned char* screen, const unsigned char* left,
+                            const unsigned char* right, int h, Pixels8 colours) {
+  const Pixels16 both_colours = halves(colours, colours);
+  for (int row = 0; row < h; ++row, screen += kScreenWidth) {
+    Pixels8 l, r;
+    std::memcpy(&l, left + 8 * row, 8);
+    std::memcpy(&r, right + 8 * row, 8);
+    const Pixels16 clear = halves(l, r) == 0;
+    Pixels16 p{};
+    if constexpr (Mode != 0) std::memcpy(&p, screen, 16);
+    p = text_pixels<Mode>(p, clear, both_colours);
+    std::memcpy(screen, &p, 16);
+  }
+}
+
+// drawtext() for a font W pixels wide in mode Mode: runs of whole cells
+// through whole_cell() (in a font 8 wide, two side by side through
+// two_whole_cells()), the other glyphs as putfont() draws them.
+template <int Mode, int W>
+void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned char colour) {
+  // Held here: the stores into the frame buffer could, for all the compiler
+  // knows, change the globals.
+  unsigned char** const glyphs = font;
+  unsigned char* const screen = vmem;
+  const CellRows rows = cell_rows_of<W>(yfontsize);
+  const int16_t initx = x;
+  Pixels8 colours;
+  std::memset(&colours, colour, 8);
+  // A glyph of the font's size, with enough pixels for whole_cell().
+  const uint16_t cell_size = uint16_t(W | rows.h << 8);
+  const bool whole_cells = rows.h * W >= 6;
+  // The cells at the pen's y lie on the screen's rows; `columns` is one
+  // past the last x at which a cell lies wholly on the screen (in the modes
+  // that read 8 bytes a row, with those bytes in the frame buffer), 0 when
+  // none does. Set anew when the pen moves.
+  int columns = 0;
+  unsigned char* row = screen;
+  const auto pen_moved = [&] {
+    const bool on_rows = whole_cells && y >= 0 && y <= kScreenHeight - rows.h;
+    columns = !on_rows ? 0 : (Mode != 0 && W < 8 && y + rows.h == kScreenHeight) ? 313 : 321 - W;
+    row = screen + (on_rows ? y * kScreenWidth : 0);
+  };
+  pen_moved();
+  std::size_t n = 0;
+  // Up to the terminating zero, which, like the codes that move the pen,
+  // ends a run.
+  while (string[n] != 0) {
+    const unsigned char code = string[n];
+    if (moves_pen(code)) {
+      move_pen(code, x, y, initx);
+      pen_moved();
+      ++n;
+      continue;
+    }
+    // The run of glyphs from here drawn as whole cells: up to a code that
+    // moves the pen, a glyph of another size, or the screen's edge.
+    std::size_t run = 0;
+    if (x >= 0 && x < columns) {
+      const std::size_t room = std::size_t((columns - 1 - x) / W + 1);
+      while (run < room) {
+        const unsigned char c = string[n + run];
+        if (ends_run(c)) break;
+        uint16_t size;
+        std::memcpy(&size, glyphs[c], 2);  // width, then height
+        if (size != cell_size) break;
+        ++run;
+      }
+    }
+    if (run == 0) {
+      draw_glyph(x, y, glyphs[code], kGlyphRows[Mode], colour);
+      x = static_cast<int16_t>(x + W);
+      ++n;
+      continue;
+    }
+    unsigned char* cell = row + x;
+    const unsigned char* codes = string + n;
+    if constexpr (W == 8) {
+      // The cells of a row lie side by side: two at a time.
+      for (std::size_t i = 0; i + 1 < run; i += 2, cell += 16)
+        two_whole_cells<Mode>(cell, glyphs[codes[i]] + 2, glyphs[codes[i + 1]] + 2, rows.h,
+                              colours);
+      if (run & 1) whole_cell<Mode, W, false>(cell, glyphs[codes[run - 1]] + 2, rows, colours);
+    } else {
+      // In mode 0 every cell but the last is drawn over by the next.
+      for (std::size_t i = 0; i + 1 < run; ++i, cell += W)
+        whole_cell<Mode, W, true>(cell, glyphs[codes[i]] + 2, rows, colours);
+      whole_cell<Mode, W, false>(cell, glyphs[codes[run - 1]] + 2, rows, colours);
+    }
+    x = static_cast<int16_t>(x + run * W);
+    n += run;
+  }
+}
+
+using TextOfWidth = void (*)(int16_t, int16_t, const unsigned char*, unsigned char);
+template <int Mode>
+constexpr std::array<TextOfWidth, 5> widths_of_mode() {
+  return {text_of_width<Mode, 4>, text_of_width<Mode, 5>, text_of_width<Mode, 6>,
+          text_of_width<Mode, 7>, text_of_width<Mode, 8>};
+}
+constexpr std::array<std::array<TextOfWidth, 5>, 7> kTextOfWidth = {
+    widths_of_mode<0>(), widths_of_mode<1>(), widths_of_mode<2>(), widths_of_mode<3>(),
+    widths_of_mode<4>(), widths_of_mode<5>(), widths_of_mode<6>()};
+
+}  // namespace
+
 void drawtext(int16_t x, int16_t y, const unsigned char* string, unsigned char colour, char mode) {
+  // Without a font, or in a mode that draws nothing, the pen only moves.
+  if (font == nullptr) return;
+  const int remainder = mode % 7;  // keeps the dividend's sign: -1 stays -1
+  if (remainder < 0) return;
+  if (xfontsize >= 4 && xfontsize <= 8) {
+    kTextOfWidth[remainder][xfontsize - 4](x, y, string, colour);
+    return;
+  }
   const std::size_t length = std::strlen(reinterpret_cast<const char*>(string));
   const int16_t initx = x;
-  // What putfont() looks up for every character, looked up once.
-  const GlyphRows rows = font != nullptr ? rows_for_mode(mode) : nullptr;
+  const GlyphRows rows = kGlyphRows[remainder];
   for (std::size_t n = 0; n < length; ++n) {
     while (move_pen(string[n], x, y, initx))
       if (++n == length) return;
-    if (rows != nullptr) draw_glyph(x, y, font[string[n]], rows, colour);
+    draw_glyph(x, y, font[string[n]], rows, colour);
     x = static_cast<int16_t>(x + xfontsize);
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -301,6 +302,84 @@ TEST_F(TextTest, GlyphsAreClippedAtEveryEdge) {
       const bool inside = x >= 0 && x < 8 && y >= 0 && y < 8;
       ASSERT_EQ(vmem[n], inside ? (busy('W', x, y) ? 9 : 0) : 77) << c.x << "," << c.y << " @" << n;
     }
+  }
+}
+
+// The screen after drawtext() by the rule: the pen moved by the control
+// codes, every other glyph combined pixel by pixel where it lies on the
+// screen, in the order of the string.
+std::vector<unsigned char> text_by_rule(std::vector<unsigned char> screen, int16_t x, int16_t y,
+                                        const std::string& text, unsigned char colour, int mode) {
+  mode %= 7;
+  if (mode < 0) return screen;
+  const int16_t initx = x;
+  for (unsigned char c : text) {
+    if (c == 8) x = int16_t(x - xfontsize);
+    else if (c == 9) x = int16_t(x + 4 * xfontsize);
+    else if (c == 10) y = int16_t(y + yfontsize);
+    else if (c == 11) y = int16_t(y + 4 * yfontsize);
+    else if (c == 13) x = initx, y = int16_t(y + yfontsize);
+    else {
+      const unsigned char* g = font[c];
+      for (int j = 0; j < g[1]; ++j)
+        for (int i = 0; i < g[0]; ++i) {
+          const int sx = x + i, sy = y + j;
+          if (sx < 0 || sx > 319 || sy < 0 || sy > 199) continue;
+          unsigned char& p = screen[sy * 320 + sx];
+          p = combined(mode, p, g[2 + j * g[0] + i] != 0, colour);
+        }
+      x = int16_t(x + xfontsize);
+    }
+  }
+  return screen;
+}
+
+TEST_F(MediaTest, TextIsDrawnGlyphAfterGlyphByTheRuleInEveryFontSize) {
+  // Fonts of every width a line of text is drawn by several pixels at a time
+  // and some on either side of it, tall and flat; glyph bytes of 0, 1 and
+  // other values (any non-zero byte is set); and one font whose glyph 'e' is
+  // a block of a size of its own.
+  struct Font {
+    int w, h;
+    bool odd_glyph;
+  };
+  const Font fonts[] = {{6, 6, false}, {8, 10, false}, {6, 6, true}, {8, 10, true}, {4, 1, false},
+                        {5, 3, false}, {7, 2, false},  {6, 2, false}, {7, 3, false}, {8, 1, false},
+                        {3, 4, false}, {9, 5, false}};
+  const std::string texts[] = {"Lines Cleared:0", "High Scores", "AB\bC", "A\rB\nCe", "\tX\vY",
+                               "every cell of a line that runs off the screen's right edge"};
+  const unsigned char colour = 0xC6;
+  for (const Font& f : fonts) {
+    make_font(f.w, f.h, [](int c, int i, int j) { return busy(c, i, j); });
+    for (int c = 0; c < 256; ++c)
+      for (int k = 2; k < f.w * f.h + 2; k += 7)
+        if (font[c][k]) font[c][k] = static_cast<unsigned char>(k * 37);  // still set
+    if (f.odd_glyph) {
+      zelbrock::free(font['e']);
+      font['e'] = static_cast<unsigned char*>(zelbrock::malloc(2 + 5 * 4));
+      font['e'][0] = 5;
+      font['e'][1] = 4;
+      for (int k = 2; k < 22; ++k) font['e'][k] = k % 3 ? 1 : 0;
+    }
+    const int w = f.w, h = f.h;
+    // Inside, across each edge, and along the last row, ending at the
+    // screen's last pixel.
+    const std::pair<int, int> places[] = {{110, 116}, {0, 0},          {-3, 50},
+                                          {315, 100}, {5, -2},          {100, 199 - h + 3},
+                                          {320 - 3 * w, 200 - h}, {0, 200 - h}};
+    for (const std::string& text : texts)
+      for (auto [px, py] : places)
+        for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 13, -1}) {
+          for (int n = 0; n < 64000; ++n)
+            vmem[n] = static_cast<unsigned char>((n * 37 + n / 320) % 5 == 0 ? 0 : n * 37);
+          const std::vector<unsigned char> want =
+              text_by_rule(std::vector<unsigned char>(vmem, vmem + 64000), int16_t(px),
+                           int16_t(py), text, colour, mode);
+          drawtext(int16_t(px), int16_t(py), text.c_str(), colour, char(mode));
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), vmem))
+              << f.w << " x " << f.h << (f.odd_glyph ? " with an odd glyph" : "") << ", \""
+              << text << "\" at " << px << "," << py << ", mode " << mode;
+        }
   }
 }
 
