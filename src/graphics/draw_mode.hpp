@@ -223,15 +223,20 @@ inline void combine_eight_read_whole(unsigned char* dst, const unsigned char* sr
   combine_eight_bytes<Mode>(dst, c & span);
 }
 
-// n pixels from dst, 1 <= n <= 8, combined with colour c in such a mode, as
-// one 8-byte word whose colours past the span are 0. The caller makes sure
-// that the 8 bytes from dst lie in the frame buffer.
+// 0xFF in the first n bytes and 0 past them, for n from 0 to 8.
+inline constexpr uint64_t kFirstBytes[9] = {
+    0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+    0xFFFFFFFFFFFFFFFF};
+
+// n pixels from dst, 1 <= n <= 8, combined in such a mode with `colours`
+// (the colour in every byte), as one 8-byte word whose colours past the
+// span are 0. The caller makes sure that the 8 bytes from dst lie in the
+// frame buffer.
 template <int Mode>
-inline void fill_eight(unsigned char* dst, int n, unsigned char c) {
-  const uint64_t word = every_byte<uint64_t>(c) & (~uint64_t(0) >> (8 * (8 - n)));
-  EightBytes colours;
-  std::memcpy(&colours, &word, 8);
-  combine_eight_bytes<Mode>(dst, colours);
+inline void fill_eight(unsigned char* dst, int n, EightBytes colours) {
+  EightBytes span;
+  std::memcpy(&span, &kFirstBytes[n], 8);
+  combine_eight_bytes<Mode>(dst, colours & span);
 }
 
 // n pixels from dst combined with the n colours from src in mode M; src

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/draw_mode.hpp"
 #include "graphics/line_walk.hpp"
@@ -83,6 +84,8 @@ template <int Mode, bool Clip>
 void fill_rows(const RowEnds* records, int32_t first, int32_t last, unsigned char colour) {
   unsigned char* row = vmem + pixel_offset(0, first);
   const unsigned char* const end = vmem + kScreenWidth * kScreenHeight;
+  EightBytes colours;
+  std::memset(&colours, colour, 8);
   for (int32_t y = first; y <= last; ++y, ++records, row += kScreenWidth) {
     int32_t left = left_end(*records), right = right_end(*records);
     if constexpr (Clip) {
@@ -94,7 +97,7 @@ void fill_rows(const RowEnds* records, int32_t first, int32_t last, unsigned cha
     if constexpr (zero_keeps_pixel<Mode>) {
       // A short span as one 8-byte word where it lies in the frame buffer.
       if (n <= 8 && row + left + 8 <= end) {
-        fill_eight<Mode>(row + left, n, colour);
+        fill_eight<Mode>(row + left, n, colours);
         continue;
       }
     }

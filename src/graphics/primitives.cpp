@@ -63,10 +63,8 @@ inline void set_rows(unsigned char* row, int32_t width, int32_t rows, unsigned c
 
 // box() on 32-bit coordinates, so that circle() can hand it columns and
 // rows beyond the 16-bit range: each coordinate clamped on its own, the
-// corners put in order, then filled or outlined. Out of line, so that
-// box()'s path for a box on the screen needs no saved registers.
-[[gnu::noinline]] void clamped_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                   unsigned char colour, int mode) {
+// corners put in order, then filled or outlined.
+void clamped_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, unsigned char colour, int mode) {
   x1 = clamp_to(x1, 0, kScreenWidth - 1);
   x2 = clamp_to(x2, 0, kScreenWidth - 1);
   y1 = clamp_to(y1, 0, kScreenHeight - 1);
@@ -78,6 +76,13 @@ inline void set_rows(unsigned char* row, int32_t width, int32_t rows, unsigned c
   if (mode == kModeReplace) set_rows(row, width, rows, colour);
   else if (mode == kModeTransparent) outline_rows(row, width, rows, colour);
   else if (is_draw_mode(mode)) fill_rows(row, width, rows, colour, mode);
+}
+
+// The same for box(), out of line, so that box()'s path for a box on the
+// screen needs no saved registers.
+[[gnu::noinline]] void box_clamped(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                   unsigned char colour, int mode) {
+  clamped_box(x1, y1, x2, y2, colour, mode);
 }
 
 }  // namespace
@@ -153,7 +158,7 @@ void box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, char mo
     set_rows(row, width, rows, c);
     return;
   }
-  clamped_box(x1, y1, x2, y2, static_cast<unsigned char>(colour), mode);
+  box_clamped(x1, y1, x2, y2, static_cast<unsigned char>(colour), mode);
 }
 
 void circle(int16_t cx, int16_t cy, int16_t radius, unsigned char colour, char mode) {

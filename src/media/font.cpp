@@ -272,6 +272,13 @@ inline void draw_glyph(int16_t x1, int16_t y1, const unsigned char* glyph, Glyph
   rows(vmem + madd, pixels, width, last_row - first_row, count, colour);
 }
 
+// The same kept out of line, for drawtext()'s glyphs that are not whole
+// cells, so that its loop over whole cells keeps its values in registers.
+[[gnu::noinline]] void draw_cut_glyph(int16_t x1, int16_t y1, const unsigned char* glyph,
+                                      GlyphRows rows, unsigned char colour) {
+  draw_glyph(x1, y1, glyph, rows, colour);
+}
+
 // The mode as putfont() takes it: modulo 7 with the sign of the dividend (7
 // is 0, -7 is 0); null for a negative remainder, which draws nothing.
 GlyphRows rows_for_mode(char mode) {
@@ -340,19 +347,23 @@ inline Pixels8 first_bytes() {
 // width with anything when Spill allows, else stores the row as two
 // overlapping groups of 4; the other modes write those bytes back as they
 // were.
+template <int W, bool Spill>
+inline void store_row(unsigned char* screen, Pixels8 v) {
+  if constexpr (W == 8 || Spill) {
+    std::memcpy(screen, &v, 8);
+  } else {
+    uint64_t word;
+    std::memcpy(&word, &v, 8);
+    const auto low = uint32_t(word), high = uint32_t(word >> (8 * (W - 4)));
+    std::memcpy(screen, &low, 4);
+    std::memcpy(screen + W - 4, &high, 4);
+  }
+}
+
 template <int Mode, int W, bool Spill>
 inline void cell_row(unsigned char* screen, Pixels8 clear, Pixels8 colours) {
   if constexpr (Mode == 0) {
-    const Pixels8 v = text_pixels<0>(Pixels8{}, clear, colours);
-    if constexpr (W == 8 || Spill) {
-      std::memcpy(screen, &v, 8);
-    } else {
-      uint64_t word;
-      std::memcpy(&word, &v, 8);
-      const auto low = uint32_t(word), high = uint32_t(word >> (8 * (W - 4)));
-      std::memcpy(screen, &low, 4);
-      std::memcpy(screen + W - 4, &high, 4);
-    }
+    store_row<W, Spill>(screen, text_pixels<0>(Pixels8{}, clear, colours));
   } else {
     Pixels8 p;
     std::memcpy(&p, screen, 8);
@@ -374,7 +385,12 @@ inline void cell_row(unsigned char* screen, Pixels8 clear, Pixels8 colours) {
 template <int Mode, int W, bool Spill>
 inline void cell_rows_pair(unsigned char* screen, Pixels16 glyph, Pixels8 colours) {
   const Pixels16 clear = glyph == 0;
-  if constexpr (W == 8 && Mode != 0) {
+  if constexpr (Mode == 0) {
+    // Both rows' colours at once, then stored a row at a time.
+    const Pixels16 v = text_pixels<0>(Pixels16{}, clear, halves(colours, colours));
+    store_row<W, Spill>(screen, low_half(v));
+    store_row<W, Spill>(screen + kScreenWidth, low_half(bytes_from<W>(v)));
+  } else if constexpr (W == 8) {
     // Both rows as one vector.
     Pixels8 upper, lower;
     std::memcpy(&upper, screen, 8);
@@ -452,20 +468,56 @@ inline void whole_cell(unsigned char* screen, const unsigned char* pixels, CellR
 
 // Two cells side by side of a font 8 pixels wide, wholly on the screen from
 // `screen`, their glyphs' pixels from `left` and `right`: each row of both
-// as one vector of 16 bytes.
+// as one vector of 16 bytes, two rows of each glyph read as 16 bytes.
+template <int Mode>
+inline void two_whole_cells_row(unsigned char* screen, Pixels16 glyphs, Pixels16 colours) {
+  Pixels16 p{};
+  if constexpr (Mode != 0) std::memcpy(&p, screen, 16);
+  const Pixels16 clear = glyphs == 0;
+  p = text_pixels<Mode>(p, clear, colours);
+  std::memcpy(screen, &p, 16);
+}
+
 template <int Mode>
 inline void two_whole_cells(unsigned char* screen, const unsigned char* left,
                             const unsigned char* right, int h, Pixels8 colours) {
   const Pixels16 both_colours = halves(colours, colours);
-  for (int row = 0; row < h; ++row, screen += kScreenWidth) {
+  for (int pair = 0; pair < h >> 1; ++pair, left += 16, right += 16, screen += 2 * kScreenWidth) {
+    Pixels16 l, r;
+    std::memcpy(&l, left, 16);
+    std::memcpy(&r, right, 16);
+    two_whole_cells_row<Mode>(
+        screen, __builtin_shufflevector(l, r, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23),
+        both_colours);
+    two_whole_cells_row<Mode>(screen + kScreenWidth,
+                              __builtin_shufflevector(l, r, 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26,
+                                                      27, 28, 29, 30, 31),
+                              both_colours);
+  }
+  if (h & 1) {
     Pixels8 l, r;
-    std::memcpy(&l, left + 8 * row, 8);
-    std::memcpy(&r, right + 8 * row, 8);
-    const Pixels16 clear = halves(l, r) == 0;
-    Pixels16 p{};
-    if constexpr (Mode != 0) std::memcpy(&p, screen, 16);
-    p = text_pixels<Mode>(p, clear, both_colours);
-    std::memcpy(screen, &p, 16);
+    std::memcpy(&l, left, 8);
+    std::memcpy(&r, right, 8);
+    two_whole_cells_row<Mode>(screen, halves(l, r), both_colours);
+  }
+}
+
+// A run of `run` >= 1 whole cells side by side from `cell`, the glyphs of
+// the codes from `codes`. Out of line, with registers of its own.
+template <int Mode, int W>
+[[gnu::noinline]] void draw_whole_cells(unsigned char* cell, unsigned char* const* glyphs,
+                                        const unsigned char* codes, std::size_t run,
+                                        CellRows rows, Pixels8 colours) {
+  if constexpr (W == 8) {
+    // The cells of a row lie side by side: two at a time.
+    for (; run >= 2; run -= 2, codes += 2, cell += 16)
+      two_whole_cells<Mode>(cell, glyphs[codes[0]] + 2, glyphs[codes[1]] + 2, rows.h, colours);
+    if (run == 1) whole_cell<Mode, W, false>(cell, glyphs[codes[0]] + 2, rows, colours);
+  } else {
+    // In mode 0 every cell but the last is drawn over by the next.
+    for (; run >= 2; --run, ++codes, cell += W)
+      whole_cell<Mode, W, true>(cell, glyphs[codes[0]] + 2, rows, colours);
+    whole_cell<Mode, W, false>(cell, glyphs[codes[0]] + 2, rows, colours);
   }
 }
 
@@ -523,25 +575,12 @@ void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned c
       }
     }
     if (run == 0) {
-      draw_glyph(x, y, glyphs[code], kGlyphRows[Mode], colour);
+      draw_cut_glyph(x, y, glyphs[code], kGlyphRows[Mode], colour);
       x = static_cast<int16_t>(x + W);
       ++n;
       continue;
     }
-    unsigned char* cell = row + x;
-    const unsigned char* codes = string + n;
-    if constexpr (W == 8) {
-      // The cells of a row lie side by side: two at a time.
-      for (std::size_t i = 0; i + 1 < run; i += 2, cell += 16)
-        two_whole_cells<Mode>(cell, glyphs[codes[i]] + 2, glyphs[codes[i + 1]] + 2, rows.h,
-                              colours);
-      if (run & 1) whole_cell<Mode, W, false>(cell, glyphs[codes[run - 1]] + 2, rows, colours);
-    } else {
-      // In mode 0 every cell but the last is drawn over by the next.
-      for (std::size_t i = 0; i + 1 < run; ++i, cell += W)
-        whole_cell<Mode, W, true>(cell, glyphs[codes[i]] + 2, rows, colours);
-      whole_cell<Mode, W, false>(cell, glyphs[codes[run - 1]] + 2, rows, colours);
-    }
+    draw_whole_cells<Mode, W>(row + x, glyphs, string + n, run, rows, colours);
     x = static_cast<int16_t>(x + run * W);
     n += run;
   }
