@@ -117,6 +117,9 @@ constexpr int kBoardX1 = 124, kBoardY1 = 49, kBoardX2 = 193, kBoardY2 = 168;  //
 constexpr int kDialogX1 = 67, kDialogY1 = 80, kDialogX2 = 252, kDialogY2 = 107;  // 186 x 28
 const char* const kMenuLine = "High Scores";        // a menu option, in scrib.blf
 const char* const kStatusLine = "Lines Cleared:0";  // a status line, in 6x6.blf
+// One character of each, for what a call costs before its glyphs.
+const char* const kMenuChar = "H";
+const char* const kStatusChar = "L";
 
 constexpr double kAngle = 0.5;
 unsigned char source[64000];
@@ -214,12 +217,16 @@ void register_ours() {
   // Text: a copy of the cells it covers, row by row.
   zb::toggle_fonts();
   const int status_w = int(std::strlen(kStatusLine)) * zb::xfontsize, status_h = zb::yfontsize;
-  const int status_pixels = text_pixels(kStatusLine);
+  const int status_cell_w = zb::xfontsize;
+  const int status_pixels = text_pixels(kStatusLine), status_char_pixels = text_pixels(kStatusChar);
   zb::toggle_fonts();
   const int menu_w = int(std::strlen(kMenuLine)) * zb::xfontsize, menu_h = zb::yfontsize;
-  const int menu_pixels = text_pixels(kMenuLine);
+  const int menu_cell_w = zb::xfontsize;
+  const int menu_pixels = text_pixels(kMenuLine), menu_char_pixels = text_pixels(kMenuChar);
   RegisterBenchmark("limit/copy_text_menu", run_sized, copy_rows, menu_w, menu_h);
   RegisterBenchmark("limit/copy_text_status", run_sized, copy_rows, status_w, status_h);
+  RegisterBenchmark("limit/copy_text_menu_char", run_sized, copy_rows, menu_cell_w, menu_h);
+  RegisterBenchmark("limit/copy_text_status_char", run_sized, copy_rows, status_cell_w, status_h);
 
   const std::string full = "limit=memset_64000", full_copy = "limit=memcpy_64000";
   ours("cls", full, [] { zb::cls(); });
@@ -260,6 +267,15 @@ void register_ours() {
     zb::drawtext(115, 20, kStatusLine, 15, 0);
     zb::toggle_fonts();
   }, status_pixels);
+  // Not held to a target: what a call costs with its first glyph.
+  ours("drawtext_menu_char", "limit=copy_text_menu_char", [] {
+    zb::drawtext(110, 116, kMenuChar, 15, 4);
+  }, menu_char_pixels);
+  ours("drawtext_status_char", "limit=copy_text_status_char", [] {
+    zb::toggle_fonts();
+    zb::drawtext(115, 20, kStatusChar, 15, 0);
+    zb::toggle_fonts();
+  }, status_char_pixels);
   ours("erase_board_70x120", "limit=copy_70x120 small",
        [] { zb::erase(kBoardX1, kBoardY1, kBoardX2, kBoardY2, 0, 0, big.data()); });
   ours("erase_full_60x50", full_copy, [] { zb::erase(0, 0, 319, 199, 0, 0, big.data()); });
@@ -316,6 +332,10 @@ void register_allegro() {
          [] { al::text(kMenuLine, 110, 116, 15, false); }, menu_pixels);
   theirs("drawtext_status_line/allegro_textout_ex",
          [] { al::text(kStatusLine, 115, 20, 15, true); }, status_pixels);
+  theirs("drawtext_menu_char/allegro_textout_ex", [] { al::text(kMenuChar, 110, 116, 15, false); },
+         64);
+  theirs("drawtext_status_char/allegro_textout_ex",
+         [] { al::text(kStatusChar, 115, 20, 15, true); }, 64);
   theirs("erase_board_70x120/allegro_blit_tiles",
          [] { al::blit_tiles(big_sprite, kBoardX1, kBoardY1, kBoardX2, kBoardY2); });
   theirs("erase_full_60x50/allegro_blit_tiles",
