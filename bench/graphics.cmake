@@ -2,6 +2,15 @@
 # Allegro 4 (Debian: liballegro4-dev), against Allegro's 8-bit bitmaps.
 add_executable(graphics_bench ${CMAKE_CURRENT_LIST_DIR}/graphics_bench.cpp)
 target_link_libraries(graphics_bench PRIVATE zb_graphics zb_media benchmark::benchmark)
+# Every loop of the limits and of the cases at the start of a 64-byte line:
+# a loop of a few stores that happens to cross one runs some 40 % slower
+# (six 7-byte memsets: 3.9 ns instead of 2.7), so that without this the
+# limits moved with whatever else the linker put before them.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-falign-loops=64 ZB_HAVE_ALIGN_LOOPS)
+if(ZB_HAVE_ALIGN_LOOPS)
+  target_compile_options(graphics_bench PRIVATE -falign-loops=64)
+endif()
 # The text cases draw with the game's fonts.
 target_compile_definitions(graphics_bench PRIVATE ZELBROCK_BENCH_GAME_DIR="${ZELBROCK_GAME_DIR}")
 add_dependencies(graphics_bench assets)

@@ -217,7 +217,8 @@ inline void combine_eight(unsigned char* dst, const unsigned char* src, int n) {
 // from src may be read; `span` has 0xFF in the bytes of the n pixels and 0
 // past them.
 template <int Mode>
-inline void combine_eight_read_whole(unsigned char* dst, const unsigned char* src, EightBytes span) {
+inline void combine_eight_read_whole(unsigned char* dst, const unsigned char* src,
+                                     EightBytes span) {
   EightBytes c;
   std::memcpy(&c, src, 8);
   combine_eight_bytes<Mode>(dst, c & span);

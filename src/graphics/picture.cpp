@@ -175,8 +175,19 @@ void erase(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t xoffset, int1
 
   const int32_t width = right - left + 1;
   const int32_t firstcx = wrap(left + xoffset, xpicsize);
-  unsigned char* out = vmem + pixel_offset(left, top);
+  unsigned char* const first = vmem + pixel_offset(left, top);
+  unsigned char* out = first;
   for (int32_t y = top; y <= bottom; ++y, out += kScreenWidth) {
+    if (y - top >= ypicsize && width == kScreenWidth) {
+      // Whole rows lie back to back: the rows drawn so far, a whole number
+      // of tile heights, copied as one block after them, doubling each time.
+      const int32_t rows = bottom - top + 1;
+      for (int32_t done = y - top; done < rows; done *= 2) {
+        const int32_t block = std::min(done, rows - done);
+        std::memcpy(first + done * kScreenWidth, first, std::size_t(block * kScreenWidth));
+      }
+      return;
+    }
     if (y - top >= ypicsize) {
       // The tiling repeats every ypicsize rows: this row is the one that
       // many rows up.
@@ -184,13 +195,21 @@ void erase(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t xoffset, int1
       continue;
     }
     const unsigned char* picrow = pic + 2 + wrap(y + yoffset, ypicsize) * xpicsize;
-    // The row in runs of whole picture rows, the first and last cut short.
-    int32_t cx = firstcx, done = 0;
-    while (done < width) {
-      const int32_t run = std::min(xpicsize - cx, width - done);
-      std::memcpy(out + done, picrow + cx, std::size_t(run));
-      done += run;
-      cx = 0;
+    // The row: up to the first tile's edge, then whole tile widths, the
+    // first from the picture and the others copied from the row itself,
+    // doubling each time (a run of fewer than 16 pixels in a few word
+    // stores rather than a call of memcpy).
+    const int32_t lead = std::min((xpicsize - firstcx) % xpicsize, width);
+    combine_span<kModeReplace>(out, picrow + firstcx, lead);
+    unsigned char* const tiles = out + lead;  // tiles[i] is picrow[i % xpicsize]
+    const int32_t rest = width - lead;
+    int32_t done = std::min(xpicsize, rest);
+    combine_span<kModeReplace>(tiles, picrow, done);
+    // done is a whole number of tile widths until the last copy.
+    while (done < rest) {
+      const int32_t copy = std::min(done, rest - done);
+      combine_span<kModeReplace>(tiles + done, tiles, copy);
+      done += copy;
     }
   }
 }

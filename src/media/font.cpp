@@ -314,7 +314,9 @@ template <int N>
 inline Pixels16 bytes_from(Pixels16 v) {
   return bytes_from<N>(v, std::make_index_sequence<16>{});
 }
-inline Pixels8 low_half(Pixels16 v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7); }
+inline Pixels8 low_half(Pixels16 v) {
+  return __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+}
 inline Pixels16 halves(Pixels8 low, Pixels8 high) {
   return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
@@ -486,13 +488,13 @@ inline void two_whole_cells(unsigned char* screen, const unsigned char* left,
     Pixels16 l, r;
     std::memcpy(&l, left, 16);
     std::memcpy(&r, right, 16);
-    two_whole_cells_row<Mode>(
-        screen, __builtin_shufflevector(l, r, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23),
-        both_colours);
-    two_whole_cells_row<Mode>(screen + kScreenWidth,
-                              __builtin_shufflevector(l, r, 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26,
-                                                      27, 28, 29, 30, 31),
-                              both_colours);
+    // The upper rows of both glyphs, then the lower ones.
+    const Pixels16 upper =
+        __builtin_shufflevector(l, r, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
+    const Pixels16 lower =
+        __builtin_shufflevector(l, r, 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
+    two_whole_cells_row<Mode>(screen, upper, both_colours);
+    two_whole_cells_row<Mode>(screen + kScreenWidth, lower, both_colours);
   }
   if (h & 1) {
     Pixels8 l, r;
@@ -603,7 +605,9 @@ void drawtext(int16_t x, int16_t y, const unsigned char* string, unsigned char c
   if (font == nullptr) return;
   const int remainder = mode % 7;  // keeps the dividend's sign: -1 stays -1
   if (remainder < 0) return;
-  if (xfontsize >= 4 && xfontsize <= 8) {
+  // A line of text (a single character costs less the way putfont() draws
+  // it than the setting up of a line does).
+  if (xfontsize >= 4 && xfontsize <= 8 && string[0] != 0 && string[1] != 0) {
     kTextOfWidth[remainder][xfontsize - 4](x, y, string, colour);
     return;
   }

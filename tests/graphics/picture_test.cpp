@@ -185,14 +185,31 @@ TEST_F(Mode19Test, EraseTilesThePictureFromTheTopLeftCorner) {
 }
 
 TEST_F(Mode19Test, EraseOffsetsShiftTheTilingEitherWay) {
-  Block pic = zb_test::numbered_picture(7, 3);
-  for (auto [xo, yo] : {std::pair{0, 0}, {5, 2}, {-5, -2}, {-300, -1000}, {-32768, 32767}}) {
-    SCOPED_TRACE(testing::Message() << "offsets " << xo << "," << yo);
-    erase(3, 4, 250, 180, int16_t(xo), int16_t(yo), pic.data());
-    for (int y = 4; y <= 180; ++y)
-      for (int x = 3; x <= 250; ++x)
-        ASSERT_EQ(pixel(x, y), pic[2 + wrap(y + yo, 3) * 7 + wrap(x + xo, 7)]) << x << "," << y;
-  }
+  // Tiles narrower and wider than half the rectangle; rectangles of whole
+  // screen rows from the top and from lower down, of rows of any width, and
+  // shorter than a tile; only the rectangle changes.
+  struct Rect {
+    int x1, y1, x2, y2;
+  };
+  const Rect rects[] = {{3, 4, 250, 180}, {0, 7, 319, 199}, {0, 0, 319, 199}, {17, 0, 19, 5}};
+  for (auto [w, h] : {std::pair{7, 3}, {60, 50}, {1, 1}, {150, 2}})
+    for (const Rect& r : rects)
+      for (auto [xo, yo] : {std::pair{0, 0}, {5, 2}, {-5, -2}, {-300, -1000}, {-32768, 32767}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h << " tile, rectangle from " << r.x1
+                                        << "," << r.y1 << ", offsets " << xo << "," << yo);
+        Block pic = zb_test::numbered_picture(w, h);
+        zb_test::fill_pattern();
+        const zb_test::Screen before = zb_test::snapshot();
+        erase(int16_t(r.x1), int16_t(r.y1), int16_t(r.x2), int16_t(r.y2), int16_t(xo), int16_t(yo),
+              pic.data());
+        for (int y = 0; y < 200; ++y)
+          for (int x = 0; x < 320; ++x) {
+            const bool inside = x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
+            ASSERT_EQ(pixel(x, y), inside ? pic[2 + wrap(y + yo, h) * w + wrap(x + xo, w)]
+                                          : zb_test::at(before, x, y))
+                << x << "," << y;
+          }
+      }
 }
 
 TEST_F(Mode19Test, EraseWithAnEmptyPictureDrawsNothing) {

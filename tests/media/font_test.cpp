@@ -346,9 +346,13 @@ TEST_F(MediaTest, TextIsDrawnGlyphAfterGlyphByTheRuleInEveryFontSize) {
   const Font fonts[] = {{6, 6, false}, {8, 10, false}, {6, 6, true}, {8, 10, true}, {4, 1, false},
                         {5, 3, false}, {7, 2, false},  {6, 2, false}, {7, 3, false}, {8, 1, false},
                         {3, 4, false}, {9, 5, false}};
-  const std::string texts[] = {"Lines Cleared:0", "High Scores", "AB\bC", "A\rB\nCe", "\tX\vY",
+  const std::string texts[] = {"Lines Cleared:0", "High Scores", "e", "AB\bC", "A\rB\nCe", "\tX\vY",
                                "every cell of a line that runs off the screen's right edge"};
   const unsigned char colour = 0xC6;
+  // Pixels of many colours, some of them 0 (for mode 5).
+  std::vector<unsigned char> background(64000);
+  for (int n = 0; n < 64000; ++n)
+    background[n] = static_cast<unsigned char>((n * 37 + n / 320) % 5 == 0 ? 0 : n * 37);
   for (const Font& f : fonts) {
     make_font(f.w, f.h, [](int c, int i, int j) { return busy(c, i, j); });
     for (int c = 0; c < 256; ++c)
@@ -364,17 +368,15 @@ TEST_F(MediaTest, TextIsDrawnGlyphAfterGlyphByTheRuleInEveryFontSize) {
     const int w = f.w, h = f.h;
     // Inside, across each edge, and along the last row, ending at the
     // screen's last pixel.
-    const std::pair<int, int> places[] = {{110, 116}, {0, 0},          {-3, 50},
-                                          {315, 100}, {5, -2},          {100, 199 - h + 3},
-                                          {320 - 3 * w, 200 - h}, {0, 200 - h}};
+    const std::pair<int, int> places[] = {
+        {110, 116}, {0, 0}, {-3, 50}, {315, 100}, {5, -2}, {100, 202 - h}, {320 - 3 * w, 200 - h},
+        {0, 200 - h}};
     for (const std::string& text : texts)
       for (auto [px, py] : places)
         for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 13, -1}) {
-          for (int n = 0; n < 64000; ++n)
-            vmem[n] = static_cast<unsigned char>((n * 37 + n / 320) % 5 == 0 ? 0 : n * 37);
+          std::memcpy(vmem, background.data(), 64000);
           const std::vector<unsigned char> want =
-              text_by_rule(std::vector<unsigned char>(vmem, vmem + 64000), int16_t(px),
-                           int16_t(py), text, colour, mode);
+              text_by_rule(background, int16_t(px), int16_t(py), text, colour, mode);
           drawtext(int16_t(px), int16_t(py), text.c_str(), colour, char(mode));
           ASSERT_TRUE(std::equal(want.begin(), want.end(), vmem))
               << f.w << " x " << f.h << (f.odd_glyph ? " with an odd glyph" : "") << ", \""
