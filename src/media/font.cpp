@@ -504,40 +504,77 @@ inline void two_whole_cells(unsigned char* screen, const unsigned char* left,
   }
 }
 
-// A run of `run` >= 1 whole cells side by side from `cell`, the glyphs of
-// the codes from `codes`. Out of line, with registers of its own.
-template <int Mode, int W>
-[[gnu::noinline]] void draw_whole_cells(unsigned char* cell, unsigned char* const* glyphs,
-                                        const unsigned char* codes, std::size_t run,
-                                        CellRows rows, Pixels8 colours) {
+// The pixels of the glyph of `code` when it is a whole cell of the font,
+// `cell_size` its width and height as stored; null when the code ends a run
+// of cells (the terminating zero, a code that moves the pen) or its glyph is
+// of another size.
+inline const unsigned char* cell_pixels(unsigned char* const* glyphs, unsigned char code,
+                                        uint16_t cell_size) {
+  if (ends_run(code)) return nullptr;
+  const unsigned char* const glyph = glyphs[code];
+  uint16_t size;
+  std::memcpy(&size, glyph, 2);  // width, then height
+  return size == cell_size ? glyph + 2 : nullptr;
+}
+
+// The run of whole cells side by side from `cell`, the glyphs of the codes
+// from `codes`, at most `room` of them: up to a code that ends the run or a
+// glyph of another size. Gives the number drawn. Out of line, with
+// registers of its own. H is the font's height where it is known when
+// compiling (the game's fonts), so that a cell's rows unroll; 0 takes it
+// from `rows`.
+template <int Mode, int W, int H>
+[[gnu::noinline]] std::size_t draw_whole_cells(unsigned char* cell, unsigned char* const* glyphs,
+                                               const unsigned char* codes, std::size_t room,
+                                               CellRows rows, Pixels8 colours) {
+  if constexpr (H != 0) rows = cell_rows_of<W>(H);
+  const uint16_t cell_size = uint16_t(W | rows.h << 8);
+  std::size_t n = 0;
   if constexpr (W == 8) {
     // The cells of a row lie side by side: two at a time.
-    for (; run >= 2; run -= 2, codes += 2, cell += 16)
-      two_whole_cells<Mode>(cell, glyphs[codes[0]] + 2, glyphs[codes[1]] + 2, rows.h, colours);
-    if (run == 1) whole_cell<Mode, W, false>(cell, glyphs[codes[0]] + 2, rows, colours);
+    for (; n + 2 <= room; n += 2, cell += 16) {
+      const unsigned char* const left = cell_pixels(glyphs, codes[n], cell_size);
+      if (left == nullptr) return n;
+      const unsigned char* const right = cell_pixels(glyphs, codes[n + 1], cell_size);
+      if (right == nullptr) {
+        whole_cell<Mode, W, false>(cell, left, rows, colours);
+        return n + 1;
+      }
+      two_whole_cells<Mode>(cell, left, right, rows.h, colours);
+    }
+    if (n == room) return n;
+    const unsigned char* const last = cell_pixels(glyphs, codes[n], cell_size);
+    if (last == nullptr) return n;
+    whole_cell<Mode, W, false>(cell, last, rows, colours);
+    return n + 1;
   } else {
-    // In mode 0 every cell but the last is drawn over by the next.
-    for (; run >= 2; --run, ++codes, cell += W)
-      whole_cell<Mode, W, true>(cell, glyphs[codes[0]] + 2, rows, colours);
-    whole_cell<Mode, W, false>(cell, glyphs[codes[0]] + 2, rows, colours);
+    const unsigned char* pixels = cell_pixels(glyphs, codes[0], cell_size);
+    if (pixels == nullptr) return 0;
+    // In mode 0 a cell is drawn over the next when the next is drawn too.
+    for (n = 1; n < room; ++n, cell += W) {
+      const unsigned char* const next = cell_pixels(glyphs, codes[n], cell_size);
+      if (next == nullptr) break;
+      whole_cell<Mode, W, true>(cell, pixels, rows, colours);
+      pixels = next;
+    }
+    whole_cell<Mode, W, false>(cell, pixels, rows, colours);
+    return n;
   }
 }
 
 // drawtext() for a font W pixels wide in mode Mode: runs of whole cells
 // through whole_cell() (in a font 8 wide, two side by side through
 // two_whole_cells()), the other glyphs as putfont() draws them.
-template <int Mode, int W>
+template <int Mode, int W, int H>
 void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned char colour) {
   // Held here: the stores into the frame buffer could, for all the compiler
   // knows, change the globals.
   unsigned char** const glyphs = font;
   unsigned char* const screen = vmem;
-  const CellRows rows = cell_rows_of<W>(yfontsize);
+  const CellRows rows = cell_rows_of<W>(H != 0 ? H : yfontsize);
   const int16_t initx = x;
   Pixels8 colours;
   std::memset(&colours, colour, 8);
-  // A glyph of the font's size, with enough pixels for whole_cell().
-  const uint16_t cell_size = uint16_t(W | rows.h << 8);
   const bool whole_cells = rows.h * W >= 6;
   // The cells at the pen's y lie on the screen's rows; `columns` is one
   // past the last x at which a cell lies wholly on the screen (in the modes
@@ -552,8 +589,6 @@ void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned c
   };
   pen_moved();
   std::size_t n = 0;
-  // Up to the terminating zero, which, like the codes that move the pen,
-  // ends a run.
   while (string[n] != 0) {
     const unsigned char code = string[n];
     if (moves_pen(code)) {
@@ -562,19 +597,12 @@ void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned c
       ++n;
       continue;
     }
-    // The run of glyphs from here drawn as whole cells: up to a code that
-    // moves the pen, a glyph of another size, or the screen's edge.
+    // The run of glyphs from here drawn as whole cells, up to the screen's
+    // edge.
     std::size_t run = 0;
     if (x >= 0 && x < columns) {
       const std::size_t room = std::size_t((columns - 1 - x) / W + 1);
-      while (run < room) {
-        const unsigned char c = string[n + run];
-        if (ends_run(c)) break;
-        uint16_t size;
-        std::memcpy(&size, glyphs[c], 2);  // width, then height
-        if (size != cell_size) break;
-        ++run;
-      }
+      run = draw_whole_cells<Mode, W, H>(row + x, glyphs, string + n, room, rows, colours);
     }
     if (run == 0) {
       draw_cut_glyph(x, y, glyphs[code], kGlyphRows[Mode], colour);
@@ -582,7 +610,6 @@ void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned c
       ++n;
       continue;
     }
-    draw_whole_cells<Mode, W>(row + x, glyphs, string + n, run, rows, colours);
     x = static_cast<int16_t>(x + run * W);
     n += run;
   }
@@ -591,12 +618,45 @@ void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned c
 using TextOfWidth = void (*)(int16_t, int16_t, const unsigned char*, unsigned char);
 template <int Mode>
 constexpr std::array<TextOfWidth, 5> widths_of_mode() {
-  return {text_of_width<Mode, 4>, text_of_width<Mode, 5>, text_of_width<Mode, 6>,
-          text_of_width<Mode, 7>, text_of_width<Mode, 8>};
+  return {text_of_width<Mode, 4, 0>, text_of_width<Mode, 5, 0>, text_of_width<Mode, 6, 0>,
+          text_of_width<Mode, 7, 0>, text_of_width<Mode, 8, 0>};
 }
 constexpr std::array<std::array<TextOfWidth, 5>, 7> kTextOfWidth = {
     widths_of_mode<0>(), widths_of_mode<1>(), widths_of_mode<2>(), widths_of_mode<3>(),
     widths_of_mode<4>(), widths_of_mode<5>(), widths_of_mode<6>()};
+
+// The game's two fonts, 6 x 6 and 8 x 10, with their heights compiled in.
+template <int W, int H>
+constexpr std::array<TextOfWidth, 7> modes_of_size() {
+  return {text_of_width<0, W, H>, text_of_width<1, W, H>, text_of_width<2, W, H>,
+          text_of_width<3, W, H>, text_of_width<4, W, H>, text_of_width<5, W, H>,
+          text_of_width<6, W, H>};
+}
+constexpr std::array<TextOfWidth, 7> kText6x6 = modes_of_size<6, 6>();
+constexpr std::array<TextOfWidth, 7> kText8x10 = modes_of_size<8, 10>();
+
+// The way a line of text is drawn in the current font (4 to 8 wide) and a
+// mode 0..6.
+TextOfWidth text_for_font(int mode) {
+  if (xfontsize == 6 && yfontsize == 6) return kText6x6[mode];
+  if (xfontsize == 8 && yfontsize == 10) return kText8x10[mode];
+  return kTextOfWidth[mode][xfontsize - 4];
+}
+
+// drawtext() glyph by glyph, as putfont() draws each: a single character,
+// and fonts of other widths.
+[[gnu::noinline]] void text_by_glyphs(int16_t x, int16_t y, const unsigned char* string,
+                                      unsigned char colour, int mode) {
+  const std::size_t length = std::strlen(reinterpret_cast<const char*>(string));
+  const int16_t initx = x;
+  const GlyphRows rows = kGlyphRows[mode];
+  for (std::size_t n = 0; n < length; ++n) {
+    while (move_pen(string[n], x, y, initx))
+      if (++n == length) return;
+    draw_glyph(x, y, font[string[n]], rows, colour);
+    x = static_cast<int16_t>(x + xfontsize);
+  }
+}
 
 }  // namespace
 
@@ -608,18 +668,10 @@ void drawtext(int16_t x, int16_t y, const unsigned char* string, unsigned char c
   // A line of text (a single character costs less the way putfont() draws
   // it than the setting up of a line does).
   if (xfontsize >= 4 && xfontsize <= 8 && string[0] != 0 && string[1] != 0) {
-    kTextOfWidth[remainder][xfontsize - 4](x, y, string, colour);
+    text_for_font(remainder)(x, y, string, colour);
     return;
   }
-  const std::size_t length = std::strlen(reinterpret_cast<const char*>(string));
-  const int16_t initx = x;
-  const GlyphRows rows = kGlyphRows[remainder];
-  for (std::size_t n = 0; n < length; ++n) {
-    while (move_pen(string[n], x, y, initx))
-      if (++n == length) return;
-    draw_glyph(x, y, font[string[n]], rows, colour);
-    x = static_cast<int16_t>(x + xfontsize);
-  }
+  text_by_glyphs(x, y, string, colour, remainder);
 }
 
 void putfont(int16_t x1, int16_t y1, unsigned char picnum, unsigned char colour, char mode) {
