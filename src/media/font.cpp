@@ -562,50 +562,46 @@ template <int Mode, int W, int H>
   }
 }
 
-// drawtext() for a font W pixels wide in mode Mode: runs of whole cells
-// through whole_cell() (in a font 8 wide, two side by side through
-// two_whole_cells()), the other glyphs as putfont() draws them.
+// The x one past the last at which a cell of a font W x h lies wholly on
+// the screen with its top at y (in the modes that read 8 bytes a row, with
+// those bytes in the frame buffer); 0 when none does.
+template <int Mode, int W>
+inline int cell_columns(int y, int h) {
+  if (h * W < 6 || y < 0 || y > kScreenHeight - h) return 0;
+  return Mode != 0 && W < 8 && y + h == kScreenHeight ? 313 : 321 - W;
+}
+
+// The run of whole cells from `codes` with the pen at (x, y), as many as
+// there is room for before the screen's edge: the number drawn.
 template <int Mode, int W, int H>
-void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned char colour) {
-  // Held here: the stores into the frame buffer could, for all the compiler
-  // knows, change the globals.
-  unsigned char** const glyphs = font;
-  unsigned char* const screen = vmem;
+inline std::size_t cells_at(int x, int y, const unsigned char* codes, CellRows rows,
+                            Pixels8 colours) {
+  const int columns = cell_columns<Mode, W>(y, rows.h);
+  if (x < 0 || x >= columns) return 0;
+  const std::size_t room = std::size_t((columns - 1 - x) / W + 1);
+  return draw_whole_cells<Mode, W, H>(vmem + y * kScreenWidth + x, font, codes, room, rows,
+                                      colours);
+}
+
+// The rest of a line of text, from its code n with the pen at (x, y): the
+// codes that move the pen, glyphs partly off the screen or of another size
+// as putfont() draws them, and the runs of whole cells between them.
+template <int Mode, int W, int H>
+[[gnu::noinline]] void rest_of_text(int16_t initx, int16_t x, int16_t y, const unsigned char* string,
+                                    std::size_t n, unsigned char colour) {
   const CellRows rows = cell_rows_of<W>(H != 0 ? H : yfontsize);
-  const int16_t initx = x;
   Pixels8 colours;
   std::memset(&colours, colour, 8);
-  const bool whole_cells = rows.h * W >= 6;
-  // The cells at the pen's y lie on the screen's rows; `columns` is one
-  // past the last x at which a cell lies wholly on the screen (in the modes
-  // that read 8 bytes a row, with those bytes in the frame buffer), 0 when
-  // none does. Set anew when the pen moves.
-  int columns = 0;
-  unsigned char* row = screen;
-  const auto pen_moved = [&] {
-    const bool on_rows = whole_cells && y >= 0 && y <= kScreenHeight - rows.h;
-    columns = !on_rows ? 0 : (Mode != 0 && W < 8 && y + rows.h == kScreenHeight) ? 313 : 321 - W;
-    row = screen + (on_rows ? y * kScreenWidth : 0);
-  };
-  pen_moved();
-  std::size_t n = 0;
   while (string[n] != 0) {
     const unsigned char code = string[n];
     if (moves_pen(code)) {
       move_pen(code, x, y, initx);
-      pen_moved();
       ++n;
       continue;
     }
-    // The run of glyphs from here drawn as whole cells, up to the screen's
-    // edge.
-    std::size_t run = 0;
-    if (x >= 0 && x < columns) {
-      const std::size_t room = std::size_t((columns - 1 - x) / W + 1);
-      run = draw_whole_cells<Mode, W, H>(row + x, glyphs, string + n, room, rows, colours);
-    }
+    const std::size_t run = cells_at<Mode, W, H>(x, y, string + n, rows, colours);
     if (run == 0) {
-      draw_cut_glyph(x, y, glyphs[code], kGlyphRows[Mode], colour);
+      draw_cut_glyph(x, y, font[code], kGlyphRows[Mode], colour);
       x = static_cast<int16_t>(x + W);
       ++n;
       continue;
@@ -613,6 +609,20 @@ void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned c
     x = static_cast<int16_t>(x + run * W);
     n += run;
   }
+}
+
+// drawtext() for a font W pixels wide in mode Mode: runs of whole cells
+// through whole_cell() (in a font 8 wide, two side by side through
+// two_whole_cells()), the other glyphs as putfont() draws them. Most lines
+// are a single run, drawn from here; whatever follows it, out of line.
+template <int Mode, int W, int H>
+void text_of_width(int16_t x, int16_t y, const unsigned char* string, unsigned char colour) {
+  Pixels8 colours;
+  std::memset(&colours, colour, 8);
+  const std::size_t run =
+      cells_at<Mode, W, H>(x, y, string, cell_rows_of<W>(H != 0 ? H : yfontsize), colours);
+  if (string[run] != 0)
+    rest_of_text<Mode, W, H>(x, static_cast<int16_t>(x + run * W), y, string, run, colour);
 }
 
 using TextOfWidth = void (*)(int16_t, int16_t, const unsigned char*, unsigned char);
@@ -663,7 +673,8 @@ TextOfWidth text_for_font(int mode) {
 void drawtext(int16_t x, int16_t y, const unsigned char* string, unsigned char colour, char mode) {
   // Without a font, or in a mode that draws nothing, the pen only moves.
   if (font == nullptr) return;
-  const int remainder = mode % 7;  // keeps the dividend's sign: -1 stays -1
+  // The modes callers use, 0 to 6, without the division.
+  const int remainder = mode >= 0 && mode < 7 ? mode : mode % 7;  // -1 stays -1
   if (remainder < 0) return;
   // A line of text (a single character costs less the way putfont() draws
   // it than the setting up of a line does).
