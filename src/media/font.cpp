@@ -272,8 +272,9 @@ inline void draw_glyph(int16_t x1, int16_t y1, const unsigned char* glyph, Glyph
   rows(vmem + madd, pixels, width, last_row - first_row, count, colour);
 }
 
-// The same kept out of line, for drawtext()'s glyphs that are not whole
-// cells, so that its loop over whole cells keeps its values in registers.
+// The same kept out of line, for drawtext()'s single characters and glyphs
+// that are not whole cells, so that its loop over whole cells keeps its
+// values in registers.
 [[gnu::noinline]] void draw_cut_glyph(int16_t x1, int16_t y1, const unsigned char* glyph,
                                       GlyphRows rows, unsigned char colour) {
   draw_glyph(x1, y1, glyph, rows, colour);
@@ -653,8 +654,8 @@ TextOfWidth text_for_font(int mode) {
   return kTextOfWidth[mode][xfontsize - 4];
 }
 
-// drawtext() glyph by glyph, as putfont() draws each: a single character,
-// and fonts of other widths.
+// drawtext() glyph by glyph, as putfont() draws each, for fonts of other
+// widths.
 [[gnu::noinline]] void text_by_glyphs(int16_t x, int16_t y, const unsigned char* string,
                                       unsigned char colour, int mode) {
   const std::size_t length = std::strlen(reinterpret_cast<const char*>(string));
@@ -676,9 +677,15 @@ void drawtext(int16_t x, int16_t y, const unsigned char* string, unsigned char c
   // The modes callers use, 0 to 6, without the division.
   const int remainder = mode >= 0 && mode < 7 ? mode : mode % 7;  // -1 stays -1
   if (remainder < 0) return;
-  // A line of text (a single character costs less the way putfont() draws
-  // it than the setting up of a line does).
-  if (xfontsize >= 4 && xfontsize <= 8 && string[0] != 0 && string[1] != 0) {
+  if (string[0] == 0) return;
+  // A single character costs less the way putfont() draws it than the
+  // setting up of a line does.
+  if (string[1] == 0) {
+    const unsigned char code = string[0];
+    if (!moves_pen(code)) draw_cut_glyph(x, y, font[code], kGlyphRows[remainder], colour);
+    return;
+  }
+  if (xfontsize >= 4 && xfontsize <= 8) {
     text_for_font(remainder)(x, y, string, colour);
     return;
   }

@@ -218,6 +218,7 @@ TEST_F(TextTest, ControlCodesMoveThePenAndDrawNothing) {
       {"backspace overdraws", "AB\bC", {{10, 20, 'A'}, {18, 20, 'B'}, {18, 20, 'C'}}},
       {"trailing line feed", "Ann\n", {{10, 20, 'A'}, {18, 20, 'n'}, {26, 20, 'n'}}},
       {"only control codes", "\r\n\t", {}},
+      {"a control code alone", "\r", {}},
       {"empty", "", {}},
       {"form feed is a glyph", "\f", {{10, 20, 12}}},
   };
