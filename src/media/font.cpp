@@ -505,6 +505,62 @@ inline void two_whole_cells(unsigned char* screen, const unsigned char* left,
   }
 }
 
+// --- two cells of a font 6 or 7 wide in mode 0 ---------------------------------------
+// Each row of both as one 16-byte store instead of two of 8: the stores, not
+// the vector arithmetic, are what a status line waits for. The 16 - 2W
+// bytes past them are written with anything, so a third whole cell must be
+// drawn after them.
+
+// 0xFF in the first W of 16 bytes, 0 past them.
+template <int W>
+inline Pixels16 first_bytes16() {
+  Pixels16 v{};
+  for (int i = 0; i < W; ++i) v[i] = 0xFF;
+  return v;
+}
+// The 16 bytes moved N bytes on, zeros before them.
+template <int N, std::size_t... I>
+inline Pixels16 bytes_to(Pixels16 v, std::index_sequence<I...>) {
+  return __builtin_shufflevector(Pixels16{}, v, (I < N ? 0 : int(I - N + 16))...);
+}
+template <int N>
+inline Pixels16 bytes_to(Pixels16 v) {
+  return bytes_to<N>(v, std::make_index_sequence<16>{});
+}
+
+// Two rows of both cells, from two rows of each glyph as 16 bytes (the
+// second row from byte W).
+template <int W>
+inline void two_cells_rows_pair(unsigned char* screen, Pixels16 left, Pixels16 right,
+                                Pixels16 colours) {
+  const Pixels16 first = first_bytes16<W>();
+  const Pixels16 l = text_pixels<0>(Pixels16{}, Pixels16(left == 0), colours);
+  const Pixels16 r = text_pixels<0>(Pixels16{}, Pixels16(right == 0), colours);
+  const Pixels16 upper = (l & first) | bytes_to<W>(r);
+  const Pixels16 lower = (bytes_from<W>(l) & first) | (r & bytes_to<W>(first));
+  std::memcpy(screen, &upper, 16);
+  std::memcpy(screen + kScreenWidth, &lower, 16);
+}
+
+// Both cells, their glyphs' pixels from `left` and `right`, in a font whose
+// rows are all read in pairs (CellRows' last_pair).
+template <int W>
+inline void two_cells_mode0(unsigned char* screen, const unsigned char* left,
+                            const unsigned char* right, CellRows rows, Pixels16 colours) {
+#pragma GCC unroll 8
+  for (int k = 0; k < rows.pairs; ++k, left += 2 * W, right += 2 * W, screen += 2 * kScreenWidth) {
+    Pixels16 l, r;
+    std::memcpy(&l, left, 16);
+    std::memcpy(&r, right, 16);
+    two_cells_rows_pair<W>(screen, l, r, colours);
+  }
+  // The last two rows from the 16 bytes that end each block, moved down.
+  Pixels16 l, r;
+  std::memcpy(&l, left + 2 * W - 16, 16);
+  std::memcpy(&r, right + 2 * W - 16, 16);
+  two_cells_rows_pair<W>(screen, bytes_from<16 - 2 * W>(l), bytes_from<16 - 2 * W>(r), colours);
+}
+
 // The pixels of the glyph of `code` when it is a whole cell of the font,
 // `cell_size` its width and height as stored; null when the code ends a run
 // of cells (the terminating zero, a code that moves the pen) or its glyph is
@@ -551,10 +607,24 @@ template <int Mode, int W, int H>
   } else {
     const unsigned char* pixels = cell_pixels(glyphs, codes[0], cell_size);
     if (pixels == nullptr) return 0;
-    // In mode 0 a cell is drawn over the next when the next is drawn too.
+    // In mode 0 a cell is drawn over the next when the next is drawn too;
+    // in a font 6 or 7 wide two at a time while a third follows them.
+    const bool by_twos = Mode == 0 && W >= 6 && rows.singles == 0 && rows.last_pair;
+    const Pixels16 both_colours = halves(colours, colours);
     for (n = 1; n < room; ++n, cell += W) {
       const unsigned char* const next = cell_pixels(glyphs, codes[n], cell_size);
       if (next == nullptr) break;
+      if constexpr (Mode == 0 && W >= 6) {
+        const unsigned char* const after =
+            by_twos && n + 1 < room ? cell_pixels(glyphs, codes[n + 1], cell_size) : nullptr;
+        if (after != nullptr) {
+          two_cells_mode0<W>(cell, pixels, next, rows, both_colours);
+          pixels = after;
+          ++n;
+          cell += W;
+          continue;
+        }
+      }
       whole_cell<Mode, W, true>(cell, pixels, rows, colours);
       pixels = next;
     }
