@@ -64,7 +64,7 @@ small_target = 2.0
 
 print(f"{'operation':23} {'zelbrock':>10} {'cv':>4}  {'limit':22} {'x limit':>7}  "
       f"{'Allegro counterpart':22} {'Allegro':>10} {'ratio':>6}  targets")
-missed = []
+missed, unmeasured = [], []
 for name in median:
     if not name.endswith("/zelbrock"): continue
     op = name.split("/")[0]
@@ -79,6 +79,9 @@ for name in median:
         ok = vs_limit <= target
         notes.append(f"<= {target} x limit: {'met' if ok else 'MISSED'}")
         if not ok: missed.append(op)
+    elif target:
+        notes.append(f"<= {target} x limit: not measured (its limit was filtered out)")
+        unmeasured.append(op)
     rivals = sorted(((n.split("/")[1][len("allegro_"):], t) for n, t in median.items()
                      if n.startswith(op + "/allegro_")), key=lambda kv: kv[1]) or [("-", None)]
     for i, (fn, t) in enumerate(rivals):
@@ -100,6 +103,8 @@ for name in median:
 
 print("\nlimits (medians): " + ", ".join(f"{n[len('limit/'):]} {t:.1f} ns"
                                           for n, t in median.items() if n.startswith("limit/")))
-print("\nall targets met" if not missed else "\nmissed: " + ", ".join(missed))
+print(("\nall targets met" if not unmeasured else "\nthe targets measured are met") if not missed else "\nmissed: " + ", ".join(missed))
+if unmeasured:
+    print("not measured, for want of their limits (a filter must match them too, e.g. 'copy'): " + ", ".join(unmeasured))
 sys.exit(1 if missed and sys.argv[2] == "1" else 0)
 PY
