@@ -18,8 +18,11 @@
 #include "pc/machine.hpp"
 #include "pc/vga.hpp"
 #include "pc/window_view.hpp"
+#include "pushed_events.hpp"
 
 namespace {
+
+using namespace zb_window_test;
 
 namespace fs = std::filesystem;
 
@@ -37,25 +40,6 @@ void wait_ticks(int ticks) {
   uint16_t start = zelbrock::counter();
   while (uint16_t(zelbrock::counter() - start) < ticks) {
   }
-}
-
-void push_key(Uint32 type, SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE,
-              Uint8 repeat = 0) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.repeat = repeat;
-  e.key.keysym.scancode = code;
-  e.key.keysym.sym = sym;
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
-}
-
-void push_text(const char* utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-  SDL_PushEvent(&e);
 }
 
 SDL_Window* the_window() {
@@ -214,24 +198,6 @@ struct {
   int x = -1, y = -1, dx = 0, dy = 0, expected_dx = 0, buttons_down = -1, buttons_up = -1;
   int expected_x = 0, expected_y = 0;
 } pointer;
-
-void push_motion(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  SDL_PushEvent(&e);
-}
-
-void push_button(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
-}
 
 void follow_the_pointer() {
   zelbrock::initscrn(19);

@@ -26,8 +26,11 @@
 #include "pc/vga.hpp"
 #include "shell/program.hpp"
 #include "shell/program_info.hpp"
+#include "pushed_events.hpp"
 
 namespace {
+
+using namespace zb_window_test;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -57,44 +60,13 @@ void prepare(const fs::path& dir, const std::string& table) {
 
 // --- the player ---------------------------------------------------------------
 
-void push_key(Uint32 type, SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = code;
-  e.key.keysym.sym = sym;
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
-}
-
 void tap_key(SDL_Scancode code, SDL_Keycode sym, const char* text = nullptr,
              Uint16 mod = KMOD_NONE) {
   push_key(SDL_KEYDOWN, code, sym, mod);
   if (text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
-    SDL_PushEvent(&e);
+    push_text(text);
   }
   push_key(SDL_KEYUP, code, sym, mod);
-}
-
-void push_motion(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  SDL_PushEvent(&e);
-}
-
-void push_button(Uint32 type, Uint8 button, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = button;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
 }
 
 // Waits up to `limit` for `seen`; false when it did not come.
@@ -135,8 +107,8 @@ void play(const fs::path& dir) {
   std::this_thread::sleep_for(700ms);
   push_key(SDL_KEYUP, SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   for (int x = 300; x <= 500; x += 20, std::this_thread::sleep_for(15ms)) push_motion(x, 300);
-  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 500, 300);
-  push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 500, 300);  // a click of no length
+  push_button(SDL_MOUSEBUTTONDOWN, 500, 300, SDL_BUTTON_RIGHT);
+  push_button(SDL_MOUSEBUTTONUP, 500, 300, SDL_BUTTON_RIGHT);  // a click of no length
   for (int i = 0; i < 24; ++i, std::this_thread::sleep_for(30ms)) tap_key(SDL_SCANCODE_DOWN, SDLK_DOWN);
   std::this_thread::sleep_for(300ms);
   tap_key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
