@@ -33,7 +33,7 @@ class gamelistenertype {
 
   // A new piece is at its place at the top, `piece` being activeshape, and
   // the next is in the preview. `fits` is false when it lies over the stack:
-  // it then lands at once and ends the game.
+  // it then falls its one row regardless, lands and ends the game.
   virtual void piece_came(const shapetype& /*piece*/, bool /*fits*/) {}
 
   // The piece has been fixed into map where it came to rest; its full rows
