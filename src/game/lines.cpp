@@ -1,6 +1,7 @@
 #include "game/lines.hpp"
 
 #include "game/screen.hpp"
+#include "state/game_events.hpp"
 #include "state/game_state.hpp"
 
 namespace zelbrock {
@@ -59,6 +60,7 @@ void check_for_lines() {
     delay_size = delay_size / kSpeedUp;
     level++;
     draw_levelnum();
+    if (game_listener) game_listener->level_rose(level);
   }
 
   for (int n = 0; n < exponent; n++) scorechange *= 5;
@@ -72,6 +74,7 @@ void check_for_lines() {
       for (int16_t y = 0; y < kBoardRows; y++) draw_chunk(x, y, map[x][y]);
     }
   }
+  if (game_listener) game_listener->landing_scored(exponent, scorechange);
 }
 
 }  // namespace zelbrock

@@ -12,6 +12,7 @@
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
 #include "media/font.hpp"
+#include "state/game_events.hpp"
 #include "state/game_state.hpp"
 
 namespace zelbrock {
@@ -170,6 +171,7 @@ int16_t random_piece_type(int16_t gamestyle) {
 }  // namespace
 
 void play_pylorn(int16_t gamestyle) {
+  if (game_listener) game_listener->game_started(gamestyle);
   Game game;
   game.gamestyle = gamestyle;
   // The first piece is always one of the seven ordinary ones.
@@ -206,6 +208,7 @@ void play_pylorn(int16_t gamestyle) {
     // A piece that does not fit ends the game, but still falls its one row
     // and is fixed where it then lies.
     if (dead()) game.done = 1;
+    if (game_listener) game_listener->piece_came(activeshape, !game.done);
     while (kbhit()) getch();  // keys typed before the piece came are lost
 
     do {
@@ -213,8 +216,10 @@ void play_pylorn(int16_t gamestyle) {
     } while (!shape_fallen() && !game.done);
 
     fix_into_map();
+    if (game_listener) game_listener->piece_landed(activeshape);
     if (!game.done) check_for_lines();
   }
+  if (game_listener) game_listener->game_ended(score);
 }
 
 void pause() {

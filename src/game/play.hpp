@@ -20,8 +20,9 @@ inline constexpr int16_t kStyleAccelerating = 2;  // the wait shrinks with the r
 inline constexpr int16_t kStyleOddPiece = 3;      // odd pieces come, 10 in 35
 
 // Plays one game in `gamestyle` and returns when a new piece does not fit
-// or the player presses Esc; score then holds the result. Called by main()
-// with game_style, the small font current.
+// or the player presses Esc; score then holds the result. Tells
+// game_listener of the game's events (state/game_events.hpp). Called by
+// main() with game_style, the small font current.
 void play_pylorn(int16_t gamestyle);
 
 // Hides the board behind "Paused" until a key is pressed (the key is thrown

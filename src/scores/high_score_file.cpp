@@ -4,6 +4,7 @@
 
 #include "dialogs/text_prompt.hpp"
 #include "scores/high_score_screen.hpp"
+#include "state/game_events.hpp"
 #include "state/game_state.hpp"
 
 namespace zelbrock {
@@ -107,6 +108,7 @@ void test_high_scores() {
   const unsigned char* typed = taketext("What is Your Name?", kNameLineLimit);
   if (typed != nullptr) store_name(table.pname[rank], reinterpret_cast<const char*>(typed));
   write_high_score_table(table);
+  if (game_listener) game_listener->high_score_entered(rank, score, table.pname[rank]);
   show_high_scores();
 }
 

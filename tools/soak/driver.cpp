@@ -15,21 +15,9 @@
 #include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "scores/high_score_file.hpp"
-#include "state/game_state.hpp"
 #include "shell/program.hpp"
-
-// The real functions and their wrappers, by their linker names (the
-// executable links with --wrap=NAME for each, see tools/soak.cmake).
-extern "C" {
-void __real__ZN8zelbrock15check_for_linesEv();
-void __real__ZN8zelbrock11play_pylornEs(int16_t gamestyle);
-char __real__ZN8zelbrock4deadEv();
-void __real__ZN8zelbrock16test_high_scoresEv();
-void __wrap__ZN8zelbrock15check_for_linesEv();
-void __wrap__ZN8zelbrock11play_pylornEs(int16_t gamestyle);
-char __wrap__ZN8zelbrock4deadEv();
-void __wrap__ZN8zelbrock16test_high_scoresEv();
-}
+#include "state/game_events.hpp"
+#include "state/game_state.hpp"
 
 namespace zb_soak {
 
@@ -70,6 +58,29 @@ enum Stream : std::uint64_t {
   kRunClock = 4,
   kRunTable = 5
 };
+
+// What the soak makes of game `game`: its settings and its input. Four in
+// five games are played piece by piece, the others are noise.
+struct GamePlan {
+  unsigned char style = 0;     // game_style 0..3
+  int16_t starting_level = 0;  // 0..10
+  bool played = false;
+  int skill = 100;             // percentage of pieces put at the best place
+  int noise = 0;               // chance of each further noise event, percent
+  int piece_budget = 0;        // after this many pieces the player presses Esc
+};
+
+GamePlan plan_of(std::uint64_t seed, int game) {
+  Random settings(mix(seed, kGameSettings, std::uint64_t(game)));
+  GamePlan plan;
+  plan.style = static_cast<unsigned char>(settings.below(4));
+  plan.starting_level = int16_t(settings.below(11));
+  plan.played = settings.chance(80);
+  plan.skill = settings.between(60, 100);
+  plan.noise = settings.between(0, 30);
+  plan.piece_budget = settings.between(5, 150);
+  return plan;
+}
 
 // --- input ----------------------------------------------------------------------------
 const char* const kMoveKeys[] = {"Left", "Right"};
@@ -286,18 +297,22 @@ struct Soak {
   std::string script;        // the current game's input so far, for the record
   bool game_failed = false;
 
+  GamePlan plan;             // of the game being played
   // A played game: the soak scripts each piece as it comes.
-  bool played = false;
-  int skill = 100;           // percentage of pieces put at the best place
-  int noise = 0;             // chance of each further noise event, percent
   int pieces = 0;
-  int piece_budget = 0;      // after this many pieces the player presses Esc
   Random piece_random{0};
 
   Board before{};            // the board before the coming landing
-  char last_dead = 0;        // dead() of the piece now falling
+  bool last_overlaps = false;  // the piece falling now came over the stack
+  // The board and the counters when the piece landed, for its scoring.
+  int filled_at_landing = 0;
+  int16_t lines_at_landing = 0;
+  uint32_t score_at_landing = 0;
 
-  // The high-score check of the game just played.
+  // The high-score check of the game just played, until HSCR.DAT is
+  // looked at: when the check announces a new entry, else when the next
+  // game starts or the run ends.
+  bool check_pending = false;
   zelbrock::highscoretabletype expected{};
   int16_t rank = zelbrock::kNoRank;
   std::string hscr_before;
@@ -380,10 +395,10 @@ bool any_full_row() {
   return false;
 }
 
-// The landing just written into map: the board before plus the piece.
-void check_landing(bool may_overlap) {
+// The landing of `piece` just written into map: the board before plus the
+// piece.
+void check_landing(const zelbrock::shapetype& piece, bool may_overlap) {
   ++soak->result.landings;
-  const zelbrock::shapetype& piece = zelbrock::activeshape;
   check(cells_in_range(), "a board cell holds a value above 8");
   if (!check(piece.numchunks >= 1 && piece.numchunks <= 8 && piece.type >= 1 && piece.type <= 8,
              "the landed piece has no valid type or cell count"))
@@ -454,71 +469,12 @@ bool same_table(const zelbrock::highscoretabletype& a, const zelbrock::highscore
   return true;
 }
 
-}  // namespace
-
-// --- the wrappers -----------------------------------------------------------------------------
-}  // namespace zb_soak
-
-extern "C" void __wrap__ZN8zelbrock11play_pylornEs(int16_t gamestyle) {
-  using namespace zb_soak;
-  if (soak == nullptr) return __real__ZN8zelbrock11play_pylornEs(gamestyle);
-  // The menu came back and chose "Play It": this game's settings and input.
-  Random settings(mix(soak->options.seed, kGameSettings, std::uint64_t(soak->game)));
-  const int16_t style = int16_t(settings.below(4));
-  zelbrock::game_style = static_cast<unsigned char>(style);
-  zelbrock::starting_level = int16_t(settings.below(11));
-  soak->phase = "play, style " + std::to_string(style) + ", level " +
-                std::to_string(zelbrock::starting_level);
-  soak->script.clear();
-  soak->game_failed = false;
-  std::memset(soak->before, 0, sizeof soak->before);
-  soak->last_dead = 0;
-  // Four in five games are played piece by piece, the others are noise.
-  soak->played = settings.chance(80);
-  soak->skill = settings.between(60, 100);
-  soak->noise = settings.between(0, 30);
-  soak->pieces = 0;
-  soak->piece_budget = settings.between(5, 150);
-  soak->piece_random = Random(mix(soak->options.seed, kGameInput, std::uint64_t(soak->game)));
-  if (soak->played) {
-    attach_script("wait 30s\nmouse move 0 0\n");  // until the first piece comes
-    soak->phase += ", played";
-  } else {
-    attach_script(noise_script(soak->options.seed, soak->game));
-  }
-
-  __real__ZN8zelbrock11play_pylornEs(style);
-
-  // The last piece is written into the board without line clearing. It
-  // may lie over the stack only when it ended the game by not fitting.
-  check_landing(soak->last_dead != 0);
-  ++soak->result.games;
-  ++soak->result.games_by_style[style];
-  if (soak->last_dead) ++soak->result.ended_by_stack;
-  else ++soak->result.ended_by_escape;
-
-  // What the high-score check is to do with this score.
-  let_go();
-  soak->phase = "high-score check, score " + std::to_string(zelbrock::score);
-  soak->hscr_before = read_bytes(zelbrock::kHighScoreFile);
-  zelbrock::read_high_score_table(soak->expected);
-  soak->rank = zelbrock::place_high_score(soak->expected, zelbrock::score);
-  if (soak->rank == zelbrock::kNoRank) {
-    attach_script("wait 100ms\nmouse move 0 0\n");
-    return;
-  }
-  std::string name = name_for(soak->options.seed, soak->game);
-  const bool escape = Random(mix(soak->options.seed, kName, std::uint64_t(~soak->game))).chance(10);
-  std::strcpy(soak->expected.pname[soak->rank],
-              escape ? "" : name.substr(0, std::size_t(zelbrock::kMaxNameLength)).c_str());
-  attach_script("wait 300ms\n" + (name.empty() ? std::string() : "type " + name + "\n") +
-                (escape ? "key Esc\n" : "key Enter\n") + "wait 3ticks\nkey Space\n");
-}
-
-extern "C" void __wrap__ZN8zelbrock16test_high_scoresEv() {
-  using namespace zb_soak;
-  if (soak == nullptr) return __real__ZN8zelbrock16test_high_scoresEv();
-  __real__ZN8zelbrock16test_high_scoresEv();
+// --- the listener -------------------------------------------------------------------------------
+// HSCR.DAT after the high-score check of the game just played: unchanged
+// when the score did not enter, else the table before with the new entry.
+void finish_high_score_check() {
+  if (!soak->check_pending) return;
+  soak->check_pending = false;
   const std::string after = read_bytes(zelbrock::kHighScoreFile);
   check(!fs::exists(zelbrock::kNewHighScoreFile), "HSCR.NEW was left behind");
   if (soak->rank == zelbrock::kNoRank) {
@@ -531,56 +487,109 @@ extern "C" void __wrap__ZN8zelbrock16test_high_scoresEv() {
     check(same_table(stored, soak->expected),
           "HSCR.DAT does not hold the table with the new entry");
   }
-  // Back to the menu: another game, or "Exit" after the last of the run.
-  let_go();
   ++soak->game;
-  --soak->games_left_in_run;
   soak->phase = "menu";
-  attach_script(menu_script(soak->games_left_in_run > 0));
 }
 
-extern "C" char __wrap__ZN8zelbrock4deadEv() {
-  using namespace zb_soak;
-  const char result = __real__ZN8zelbrock4deadEv();
-  if (soak == nullptr) return result;
-  // A new piece has come.
-  soak->last_dead = result;
-  if (!soak->played) return result;
-  if (++soak->pieces > soak->piece_budget) {
-    attach_script("wait 5ms\nkey Esc\nwait 300ms\nkey Esc\nwait 300ms\nkey Esc\n");
-  } else {
-    attach_script(piece_script(zelbrock::map, zelbrock::activeshape, soak->piece_random,
-                               soak->skill, soak->noise));
+class Watcher : public zelbrock::gamelistenertype {
+ public:
+  // The menu chose "Play It": this game's settings and input.
+  void game_started(int16_t style) override {
+    finish_high_score_check();
+    const GamePlan plan = plan_of(soak->options.seed, soak->game);
+    // The settings screen is not played. The style went into game_style
+    // for the menu when the game before ended (or the run began); the
+    // starting level goes in now, before the game reads it.
+    if (style != plan.style) {
+      std::fprintf(stderr, "soak: game %d plays style %d instead of %d\n", soak->game, style,
+                   plan.style);
+      std::abort();
+    }
+    zelbrock::starting_level = plan.starting_level;
+    soak->plan = plan;
+    soak->phase = "play, style " + std::to_string(style) + ", level " +
+                  std::to_string(plan.starting_level);
+    soak->script.clear();
+    soak->game_failed = false;
+    std::memset(soak->before, 0, sizeof soak->before);
+    soak->last_overlaps = false;
+    soak->pieces = 0;
+    soak->piece_random = Random(mix(soak->options.seed, kGameInput, std::uint64_t(soak->game)));
+    if (plan.played) {
+      attach_script("wait 30s\nmouse move 0 0\n");  // until the first piece comes
+      soak->phase += ", played";
+    } else {
+      attach_script(noise_script(soak->options.seed, soak->game));
+    }
   }
-  return result;
-}
 
-extern "C" void __wrap__ZN8zelbrock15check_for_linesEv() {
-  using namespace zb_soak;
-  if (soak == nullptr) return __real__ZN8zelbrock15check_for_linesEv();
-  check_landing(false);
-  const int filled = filled_cells(zelbrock::map);
-  const int16_t lines_before = zelbrock::lines_cleared;
-  const uint32_t score_before = zelbrock::score;
+  void piece_came(const zelbrock::shapetype& piece, bool fits) override {
+    soak->last_overlaps = !fits;
+    if (!soak->plan.played) return;
+    if (++soak->pieces > soak->plan.piece_budget) {
+      attach_script("wait 5ms\nkey Esc\nwait 300ms\nkey Esc\nwait 300ms\nkey Esc\n");
+    } else {
+      attach_script(piece_script(zelbrock::map, piece, soak->piece_random, soak->plan.skill,
+                                 soak->plan.noise));
+    }
+  }
 
-  __real__ZN8zelbrock15check_for_linesEv();
+  // Only the piece that ends a game by not fitting may lie over the stack.
+  void piece_landed(const zelbrock::shapetype& piece) override {
+    check_landing(piece, soak->last_overlaps);
+    soak->filled_at_landing = filled_cells(zelbrock::map);
+    soak->lines_at_landing = zelbrock::lines_cleared;
+    soak->score_at_landing = zelbrock::score;
+  }
 
-  const int removed = zelbrock::lines_cleared - lines_before;
-  soak->result.line_clears += std::uint64_t(removed);
-  check(cells_in_range(), "a board cell holds a value above 8 after line clearing");
-  check(removed >= 0 && removed <= 4, "a landing removed more than four rows");
-  check(filled_cells(zelbrock::map) == filled - kBoardColumns * removed,
-        "line clearing did not remove exactly the full rows' cells");
-  check(!any_full_row(), "a full row is left after line clearing");
-  check(zelbrock::score > score_before, "a landing did not score");
-  std::memcpy(soak->before, zelbrock::map, sizeof soak->before);
-  if (soak->options.sabotage && soak->result.landings % 50 == 0) zelbrock::map[0][0] = 1;
-}
+  void landing_scored(int16_t, uint32_t) override {
+    const int removed = zelbrock::lines_cleared - soak->lines_at_landing;
+    soak->result.line_clears += std::uint64_t(removed);
+    check(cells_in_range(), "a board cell holds a value above 8 after line clearing");
+    check(removed >= 0 && removed <= 4, "a landing removed more than four rows");
+    check(filled_cells(zelbrock::map) == soak->filled_at_landing - kBoardColumns * removed,
+          "line clearing did not remove exactly the full rows' cells");
+    check(!any_full_row(), "a full row is left after line clearing");
+    check(zelbrock::score > soak->score_at_landing, "a landing did not score");
+    std::memcpy(soak->before, zelbrock::map, sizeof soak->before);
+    if (soak->options.sabotage && soak->result.landings % 50 == 0) zelbrock::map[0][0] = 1;
+  }
 
-namespace zb_soak {
+  // Everything up to the menu's next choice is scripted now: the name when
+  // the score enters the table, a key for the high-score screen, then
+  // another game or "Exit" after the last of the run.
+  void game_ended(uint32_t final_score) override {
+    ++soak->result.games;
+    ++soak->result.games_by_style[soak->plan.style];
+    if (soak->last_overlaps) ++soak->result.ended_by_stack;
+    else ++soak->result.ended_by_escape;
 
-namespace {
+    let_go();
+    soak->phase = "high-score check, score " + std::to_string(final_score);
+    soak->hscr_before = read_bytes(zelbrock::kHighScoreFile);
+    zelbrock::read_high_score_table(soak->expected);
+    soak->rank = zelbrock::place_high_score(soak->expected, final_score);
+    soak->check_pending = true;
+    --soak->games_left_in_run;
+    zelbrock::game_style = plan_of(soak->options.seed, soak->game + 1).style;
+    const std::string menu = menu_script(soak->games_left_in_run > 0);
+    if (soak->rank == zelbrock::kNoRank) {
+      attach_script(menu);
+      return;
+    }
+    std::string name = name_for(soak->options.seed, soak->game);
+    const bool escape =
+        Random(mix(soak->options.seed, kName, std::uint64_t(~soak->game))).chance(10);
+    std::strcpy(soak->expected.pname[soak->rank],
+                escape ? "" : name.substr(0, std::size_t(zelbrock::kMaxNameLength)).c_str());
+    attach_script("wait 300ms\n" + (name.empty() ? std::string() : "type " + name + "\n") +
+                  (escape ? "key Esc\n" : "key Enter\n") + "wait 3ticks\nkey Space\n" + menu);
+  }
 
+  void high_score_entered(int16_t, uint32_t, const char*) override { finish_high_score_check(); }
+};
+
+// --- the runs ---------------------------------------------------------------------------------
 void copy_data_files(const std::string& from, const std::string& to) {
   for (const char* name : {"6x6.blf", "scrib.blf", "BLANK.PIC", "CHUNK1.PIC", "CHUNK2.PIC",
                            "CHUNK3.PIC", "CHUNK4.PIC", "CHUNK5.PIC", "CHUNK6.PIC", "CHUNK7.PIC",
@@ -606,14 +615,19 @@ void run_program(int run, int games) {
     fs::remove(zelbrock::kHighScoreFile);
   const std::uint8_t start_mode = pc::int10_get_mode();
   const int first_game = soak->game;
+  // main() keeps game_style from the run before; the menu plays it.
+  zelbrock::game_style = plan_of(soak->options.seed, soak->game).style;
   try {
     zelbrock::main();
+    finish_high_score_check();
     check(soak->games_left_in_run == 0, "the program ended before its games were played");
     check(pc::int10_get_mode() == start_mode, "the start's video mode was not set again");
   } catch (const pc::RunEnded& ended) {
     // The program did not come back: it waited, or went on, when its input
-    // said it should be done.
+    // said it should be done. Whether a high-score check it was in got to
+    // its end is not known, so HSCR.DAT is not judged.
     record_failure(std::string("the run did not come back: ") + ended.what());
+    soak->check_pending = false;
     soak->game = first_game + games;  // the rest of this run's games are lost
   }
   soak->result.emulated_ns += pc::machine().clock.now_ns();
@@ -625,6 +639,8 @@ SoakResult run_soak(const SoakOptions& options) {
   Soak state;
   state.options = options;
   soak = &state;
+  Watcher watcher;
+  zelbrock::game_listener = &watcher;
   const fs::path previous_dir = fs::current_path();
   fs::create_directories(options.work_dir);
   copy_data_files(options.data_dir, options.work_dir);
@@ -641,6 +657,7 @@ SoakResult run_soak(const SoakOptions& options) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   fs::current_path(previous_dir);
+  zelbrock::game_listener = nullptr;
   soak = nullptr;
   return state.result;
 }

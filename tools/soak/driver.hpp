@@ -11,10 +11,10 @@
 // menu gets Enter, until the last game of a run, after which it gets
 // "Exit".
 //
-// The soak watches the game through link-time wrappers around
-// check_for_lines, play_pylorn, dead and test_high_scores (the executable
-// links with --wrap for them; see tools/soak.cmake), so the program runs
-// unchanged. It checks:
+// The soak listens to the game's events (state/game_events.hpp): it sets
+// each game up as it starts, scripts each piece as it comes, and checks the
+// game at its landings and after its high-score check, the program itself
+// running unchanged. It checks:
 //  - at each landing: every cell of the board is 0..8; the board is the
 //    board before the landing plus the piece's cells, which lie on the board
 //    and hold its type; no cell of the piece was already fixed (except for

@@ -1,0 +1,7 @@
+#include "state/game_events.hpp"
+
+namespace zelbrock {
+
+gamelistenertype* game_listener = nullptr;
+
+}  // namespace zelbrock
