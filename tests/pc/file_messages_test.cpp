@@ -1,6 +1,7 @@
 // What the PC says on stderr when the program's files fail it: a data file
-// missing or unreadable (once per name), a saved file that cannot be
-// written or renamed (the host path and the reason).
+// missing or unreadable (once per name), a save lost because a file cannot
+// be written or renamed (named by the saved file's path, with the reason,
+// and counted).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -50,6 +51,7 @@ class FileMessagesTest : public ::testing::Test {
     pc::PowerOnSettings settings;
     settings.directories = {(dir_ / "data").string(), (dir_ / "save").string()};
     settings.data_files = {"6x6.blf", "backg2.pic"};
+    settings.saved_files = {{"HSCR.DAT", {"HSCR.NEW"}}};
     settings.program_name = "zelbrock-test";
     pc::power_on(front_, settings);
   }
@@ -114,7 +116,7 @@ TEST_F(FileMessagesTest, ASaveThatCannotBeWrittenNamesThePathAndWhy) {
   const Fault faults[] = {
       {"HSCR.NEW is a directory",
        [](const fs::path& s) { fs::create_directories(s / "HSCR.NEW/x"); },
-       "cannot write " + save("HSCR.NEW") + ": Is a directory\n"},
+       "cannot write " + save("HSCR.DAT") + ": HSCR.NEW beside it cannot be made: Is a directory\n"},
       {"no room for the file (it may not grow at all)",
        [](const fs::path&) {
          signal(SIGXFSZ, SIG_IGN);
@@ -123,22 +125,24 @@ TEST_F(FileMessagesTest, ASaveThatCannotBeWrittenNamesThePathAndWhy) {
          none.rlim_cur = 0;
          setrlimit(RLIMIT_FSIZE, &none);
        },
-       "cannot write " + save("HSCR.NEW") + ": File too large\n"},
+       "cannot write " + save("HSCR.DAT") + ": File too large\n"},
       {"HSCR.DAT is a directory with files in it",
        [](const fs::path& s) { fs::create_directories(s / "HSCR.DAT/x"); },
-       "cannot rename " + save("HSCR.NEW") + " to " + save("HSCR.DAT") + ": Is a directory\n"},
+       "cannot write " + save("HSCR.DAT") + ": Is a directory\n"},
   };
   for (const Fault& fault : faults) {
     fs::remove_all(dir_ / "save");
     fs::create_directories(dir_ / "save");
     rlimit size_limit{};
     getrlimit(RLIMIT_FSIZE, &size_limit);
+    const int lost = pc::machine().file_messages.lost_saves;
     const std::string err = stderr_of([&] {
       fault.make(dir_ / "save");
       EXPECT_FALSE(replace_table()) << fault.what;
       setrlimit(RLIMIT_FSIZE, &size_limit);
     });
     EXPECT_EQ(err, "zelbrock-test: " + fault.expected) << fault.what;
+    EXPECT_EQ(pc::machine().file_messages.lost_saves, lost + 1) << fault.what;
   }
   // Without a fault nothing is said.
   fs::remove_all(dir_ / "save");
