@@ -93,13 +93,15 @@ DataDirectorySearch find_data_directory(const std::string& chosen,
                                         const HostEnvironment& host,
                                         const std::string& save_directory) {
   DataDirectorySearch search;
-  auto look = [&](const std::string& place, const std::string& why) {
+  // A place named by the player is taken as it is; one the search comes to
+  // is never the save directory.
+  auto look = [&](const std::string& place, const std::string& why, bool named = false) {
     if (place.empty()) return false;
     for (const std::string& seen : search.searched)
       if (seen.rfind(place, 0) == 0 && (seen.size() == place.size() || seen[place.size()] == ' '))
         return false;
     std::error_code error;
-    if (!save_directory.empty() && fs::equivalent(place, save_directory, error)) {
+    if (!named && !save_directory.empty() && fs::equivalent(place, save_directory, error)) {
       search.searched.push_back(place + " (the save directory: passed over)");
       return false;
     }
@@ -109,11 +111,11 @@ DataDirectorySearch find_data_directory(const std::string& chosen,
     return true;
   };
   if (!chosen.empty()) {
-    look(chosen, "--data-dir");
+    look(chosen, "--data-dir", true);
     return search;
   }
   if (std::string named = variable(host, "ZELBROCK_DATA_DIR"); !named.empty()) {
-    look(named, "ZELBROCK_DATA_DIR");
+    look(named, "ZELBROCK_DATA_DIR", true);
     return search;
   }
   if (!host.executable_directory.empty()) {

@@ -9,10 +9,11 @@
 // build tree), ../share/games/zelbrock beside it (an install under any
 // prefix, /usr/games included), then the directory compiled in for an
 // install. A place is taken when it holds one of the data files or more;
-// the files it lacks are named once each when the program opens them. The
-// search never takes the save directory: the player's files and the
-// program's are kept apart, so that removing an install never removes a
-// table, and one install never reads another's data files as the player's.
+// the files it lacks are named once each when the program opens them. Past
+// the two the player names, the search never takes the save directory: the
+// player's files and the program's are kept apart, so that removing an
+// install never removes a table, and one install never reads another's
+// data files as the player's.
 #pragma once
 
 #include <functional>
@@ -45,7 +46,7 @@ struct DataDirectorySearch {
 };
 
 // The data directory: `chosen` alone when it is not empty, else the search
-// above, which passes over a place that is `save_directory`.
+// above, which passes over a place it comes to that is `save_directory`.
 DataDirectorySearch find_data_directory(const std::string& chosen,
                                         const std::vector<std::string>& files,
                                         const HostEnvironment& host,
