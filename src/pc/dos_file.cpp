@@ -239,11 +239,8 @@ int dos_lock(DosFile* file, std::uint32_t, std::uint32_t) {
 }
 
 int dos_unlock(DosFile* file, std::uint32_t, std::uint32_t) {
-  if (!file->locked) {
-    charge(cost::file_call_ns);
-    return -1;
-  }
-  charge(cost::file_call_ns);  // still held: the machine catches up after
+  charge(cost::file_call_ns);  // still inside the hold: the machine catches up after it
+  if (!file->locked) return -1;
   let_lock_go(file);
   return 0;
 }
