@@ -39,19 +39,23 @@ std::string bytes(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte
 
 // What a save lost through `host_path` is called: the path of the saved
 // file when `host_path` is one of its companions (in the same directory),
-// else `host_path` itself; `companion` tells which.
-std::string saved_path_for(const std::string& host_path, bool& companion) {
+// else `host_path` itself.
+struct SavedPath {
+  std::string path;
+  bool companion = false;
+};
+SavedPath saved_path_for(const std::string& host_path) {
   const std::filesystem::path path(host_path);
   const std::string base = path.filename().string();
-  companion = false;
   for (const SavedFile& saved : machine().file_messages.saved_files) {
-    if (same_name(saved.name, base)) return host_path;
-    if (listed(saved.companions, base)) {
-      companion = true;
-      return (path.parent_path() / saved.name).string();
-    }
+    if (same_name(saved.name, base)) return {host_path};
+    if (listed(saved.companions, base)) return {(path.parent_path() / saved.name).string(), true};
   }
-  return host_path;
+  return {host_path};
+}
+
+std::string base_name(const std::string& host_path) {
+  return std::filesystem::path(host_path).filename().string();
 }
 
 // Every lost save passes here: said on stderr with the saved file's path
@@ -123,38 +127,29 @@ void report_broken_link(const std::string& name, const std::string& link_path) {
 }
 
 void report_unwritable(const std::string& host_path, int error) {
-  bool companion = false;
-  const std::string saved = saved_path_for(host_path, companion);
-  if (companion && taken_name(error)) {
-    lost_save(saved, std::filesystem::path(host_path).filename().string() +
-                         " beside it cannot be made: " + reason(error));
-  } else {
-    lost_save(saved, reason(error));
-  }
+  const SavedPath saved = saved_path_for(host_path);
+  if (saved.companion && taken_name(error))
+    lost_save(saved.path, base_name(host_path) + " beside it cannot be made: " + reason(error));
+  else
+    lost_save(saved.path, reason(error));
 }
 
 void report_unlockable(const std::string& host_path, int error) {
-  bool companion = false;
-  const std::string saved = saved_path_for(host_path, companion);
-  if (error == EWOULDBLOCK) {
+  const std::string saved = saved_path_for(host_path).path;
+  if (error == EWOULDBLOCK)
     lost_save(saved, "another process kept it locked for more than " +
                          std::to_string(kLockPatience.count() / 1000) + " s");
-  } else {
-    lost_save(saved, "cannot lock " + std::filesystem::path(host_path).filename().string() +
-                         ": " + reason(error));
-  }
+  else
+    lost_save(saved, "cannot lock " + base_name(host_path) + ": " + reason(error));
 }
 
 void report_unrenamed(const std::string& from, const std::string& to, int error) {
-  bool companion = false;
-  const std::string saved = saved_path_for(to, companion);
   // A missing `from` is the new file's fault; anything else is the name's.
-  if (error == ENOENT) {
-    lost_save(saved, std::filesystem::path(from).filename().string() + " is gone: " +
-                         reason(error));
-  } else {
+  const std::string saved = saved_path_for(to).path;
+  if (error == ENOENT)
+    lost_save(saved, base_name(from) + " is gone: " + reason(error));
+  else
     lost_save(saved, reason(error));
-  }
 }
 
 void report_unremoved(const std::string& host_path, int error) {
