@@ -2,7 +2,7 @@
 // open: tab A enters Alpha, tab B (opened before A's game) enters Bravo,
 // tab A enters Charlie. The table each tab stores is the stored one as it
 // is then, with the new entry put in under the tabs' shared lock, so all
-// three stay.
+// three stay; an entry made while another tab holds the lock waits for it.
 'use strict';
 
 const {
@@ -56,6 +56,28 @@ test('Alpha in tab A, Bravo in tab B, Charlie in tab A: the table keeps all thre
   assert.equal(await storedTable(b), table(['Alpha', 'Bravo']));
   await enter(a, 'Charlie');
   assert.equal(await storedTable(a), table(['Alpha', 'Bravo', 'Charlie']));
+});
+
+test('a tab\'s entry waits while another tab holds the lock, and is stored once it is let go', async ({ a, b }) => {
+  await b.evaluate(() => new Promise(held => navigator.locks.request('zelbrock saves', () =>
+    new Promise(release => { window.releaseTheSaves = release; held(); }))));
+  await a.bringToFront();
+  await a.focus('#screen');
+  assert.ok(await waitForScreen(a, menu), 'no menu before Delta\'s game');
+  await a.keyboard.press('Enter');
+  await a.waitForTimeout(1500);
+  await a.keyboard.press('Escape');
+  await a.waitForTimeout(1000);
+  await a.keyboard.type('Delta');
+  await a.keyboard.press('Enter');
+  await a.waitForTimeout(1000);
+  const before = table(['Alpha', 'Bravo', 'Charlie']);
+  assert.equal(await storedTable(a), before, 'stored while another tab held the lock');
+  await b.evaluate(() => window.releaseTheSaves());
+  await a.waitForTimeout(1000);
+  assert.equal(await storedTable(a), table(['Alpha', 'Bravo', 'Charlie', 'Delta']));
+  await a.keyboard.press('Space');
+  assert.ok(await waitForScreen(a, menu), 'not back in the menu after Delta\'s game');
 });
 
 run(async () => {
