@@ -2,7 +2,8 @@
 // input script headless (?script=TEXT, or Zelbrock.runScript from a test or
 // the console). Each run is an instance of the program (createZelbrock) with
 // a `page` object that its browser front calls (src/pc/browser_*.cpp): the
-// canvas, the queue of input events, the pause, the storage of HSCR.DAT.
+// canvas, the queue of input events, the pause, the storage of HSCR.DAT
+// and the lock its tabs share on it.
 'use strict';
 
 (() => {
@@ -16,6 +17,8 @@
   const KEY_DOWN = 1, KEY_UP = 2, POINTER_AT = 3, POINTER_BY = 4, BUTTON = 5, CAPTURE = 6,
         POINTER_LEFT = 7;
   const NAMED_KEY = -1, NO_TEXT = -2;
+  // The Web Lock every tab of the page takes around a change of its saves.
+  const SAVES_LOCK = 'zelbrock saves';
 
   function say(text) { statusLine.textContent = text; }
 
@@ -92,10 +95,34 @@
           cannotStore();
           return;
         }
-        await sync(true);
+        savesDirectory = directory;
+        await populate();
+      },
+      // Before the program reads a save: another tab may have stored one.
+      async refreshSaves() {
+        if (storageOk && savesDirectory) await populate();
       },
       async storeSaves() {
-        if (storageOk) await sync(false);
+        if (storageOk && savesDirectory) await storeChanges();
+      },
+      // The program's lock on its saves, shared by every tab of the page:
+      // true once held, false when another tab kept it for `patienceMs`.
+      // Without the Web Locks API a tab only guards itself.
+      lockSaves(patienceMs) {
+        if (!navigator.locks) return Promise.resolve(true);
+        return new Promise(granted => {
+          const giveUp = new AbortController();
+          const timer = setTimeout(() => giveUp.abort(), patienceMs);
+          navigator.locks.request(SAVES_LOCK, { signal: giveUp.signal }, () => {
+            clearTimeout(timer);
+            granted(true);
+            return new Promise(release => { releaseSaves = release; });
+          }).catch(() => granted(false));
+        });
+      },
+      unlockSaves() {
+        if (releaseSaves) releaseSaves();
+        releaseSaves = null;
       },
       ended() {
         running = false;
@@ -105,16 +132,62 @@
     };
     window.zelbrockPage = page;
 
-    function sync(populate) {
+    // The saves as this tab last saw them in the browser's storage, by
+    // path: the file's inode and time. A store sends only what changed
+    // since, so that a tab never writes back another tab's file as it was.
+    let savesDirectory = null, known = new Map(), releaseSaves = null;
+    function localSaves() {
+      const state = new Map();
+      for (const name of FS.readdir(savesDirectory)) {
+        if (name === '.' || name === '..') continue;
+        const path = `${savesDirectory}/${name}`;
+        state.set(path, { id: FS.lookupPath(path).node.id, time: FS.stat(path).mtime.getTime() });
+      }
+      return state;
+    }
+    function populate() {
       return new Promise(resolve => {
         try {
-          FS.syncfs(populate, error => {
+          FS.syncfs(true, error => {
             if (error) cannotStore();
+            else known = localSaves();
             resolve();
           });
         } catch (e) {
           cannotStore();
           resolve();
+        }
+      });
+    }
+    function storeChanges() {
+      const now = localSaves();
+      const changed = [...now.keys()].filter(path => {
+        const was = known.get(path), is = now.get(path);
+        return !was || was.id !== is.id || was.time !== is.time;
+      });
+      const gone = [...known.keys()].filter(path => !now.has(path));
+      if (!changed.length && !gone.length) return Promise.resolve();
+      const IDBFS = FS.filesystems.IDBFS;
+      const mount = FS.lookupPath(savesDirectory).node.mount;
+      return new Promise(resolve => {
+        const failed = () => { cannotStore(); resolve(); };
+        try {
+          IDBFS.getRemoteSet(mount, (error, remote) => {
+            if (error) return failed();
+            // IDBFS's own reconciling, on the changed files alone: each
+            // changed one is written, each one gone is removed.
+            const local = { type: 'local', entries: {} };
+            for (const path of changed) local.entries[path] = { timestamp: new Date(now.get(path).time) };
+            const stored = { type: 'remote', db: remote.db, entries: {} };
+            for (const path of gone) if (remote.entries[path]) stored.entries[path] = remote.entries[path];
+            IDBFS.reconcile(local, stored, failure => {
+              if (failure) return failed();
+              known = now;
+              resolve();
+            });
+          });
+        } catch (e) {
+          failed();
         }
       });
     }

@@ -134,5 +134,11 @@ int ferror(FILE* file) { return pc::dos_ferror(file) ? 1 : 0; }
 int fflush(FILE* file) { return pc::dos_fflush(file); }
 int rename(const char* from, const char* to) { return pc::dos_rename(from, to); }
 int remove(const char* name) { return pc::dos_remove(name); }
+int lock(FILE* file, int32_t offset, int32_t length) {
+  return pc::dos_lock(file, uint32_t(offset), uint32_t(length));
+}
+int unlock(FILE* file, int32_t offset, int32_t length) {
+  return pc::dos_unlock(file, uint32_t(offset), uint32_t(length));
+}
 
 }  // namespace zelbrock

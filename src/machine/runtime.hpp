@@ -74,5 +74,11 @@ int ferror(FILE* file);
 int fflush(FILE* file);
 int rename(const char* from, const char* to);
 int remove(const char* name);
+// Locks `length` bytes of the open file from `offset` against every other
+// open of it, in this program or another (DOS's region lock, with SHARE),
+// waiting a little for another holder; 0 when locked, -1 when not. unlock
+// lets it go; so does closing the file.
+int lock(FILE* file, int32_t offset, int32_t length);
+int unlock(FILE* file, int32_t offset, int32_t length);
 
 }  // namespace zelbrock

@@ -18,6 +18,11 @@ struct ProgramInfo {
   // opens them with: a directory holding any of them is a data directory
   // (file_places.hpp), and each one missing is named on stderr.
   std::vector<std::string> data_files;
+  // The size each data file has by its format, checked as it is opened.
+  DataFileSize data_file_size = nullptr;
+  // The files the program saves and those it writes or locks on the way,
+  // so that a lost save is named by what was lost (file_messages.hpp).
+  std::vector<SavedFile> saved_files;
   // The program's controls, for --help.
   std::string controls;
   // Called when a run has ended and the PC has given back the program's
@@ -27,14 +32,23 @@ struct ProgramInfo {
   void (*heap_released)() = nullptr;
 };
 
+// What power-on needs to know of the program's files: its data files, their
+// sizes, its saves. Called by each front's entry before power-on.
+void use_program_files(PowerOnSettings& settings, const ProgramInfo& info);
+
 // The end of a run: gives back what the program still held and lets the
 // program forget it. Called by each front's entry once the program stopped.
 void release_program_heap(const ProgramInfo& info);
 
+// The exit status of a scripted run that would have ended well but lost a
+// save on the way (a high-score table that could not be written).
+inline constexpr int kSaveLostStatus = 5;
+
 // A scripted run, as zelbrock-headless and the page's scripted runs make it:
 // powers the PC on with `front`, runs `program` until it returns or the run
 // is ended (a non-zero status is said on stderr after `name`), gives back
-// its heap, and reports the video mode then set on stderr. The exit status.
+// its heap, and reports the video mode then set on stderr. The exit status:
+// the run's, or kSaveLostStatus for a run that ended well but lost a save.
 int run_scripted(Front& front, const PowerOnSettings& settings, Program program,
                  const ProgramInfo& info, const char* name);
 
@@ -45,7 +59,8 @@ int run_scripted(Front& front, const PowerOnSettings& settings, Program program,
 // Exit status: the program's (0), 0 after `end` and after --help or
 // --version, 1 when --data-dir names a directory without the data files,
 // 2 for a bad command line or script, 3 when the script ran out first, 4
-// when a snapshot could not be written.
+// when a snapshot could not be written, 5 when the run ended well but a
+// save could not be written.
 int run_headless(int argc, char** argv, Program program, const ProgramInfo& info = {});
 
 // zelbrock [OPTION]...: runs `program` in a window (SDL2), its data files

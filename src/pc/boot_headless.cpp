@@ -68,7 +68,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   for (const std::string& warning : settled.warnings)
     std::fprintf(stderr, "zelbrock-headless: %s\n", warning.c_str());
   settings.directories = settled.directories;
-  settings.data_files = info.data_files;
+  use_program_files(settings, info);
 
   HeadlessFront front(std::move(script), display);
   front.set_snapshot_directory(snapshot_directory);

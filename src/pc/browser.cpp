@@ -68,7 +68,7 @@ int run_on_canvas(PowerOnSettings settings, Program program, const ProgramInfo& 
 
 int run_browser(int argc, char** argv, Program program, const ProgramInfo& info) {
   PowerOnSettings settings;
-  settings.data_files = info.data_files;
+  use_program_files(settings, info);
   bool display = true;
   std::string script_path;
   long long epoch = -1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pc/browser_keys.hpp"
+#include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
 #include "pc/scancodes.hpp"
 
@@ -51,6 +52,14 @@ EM_JS(void, zb_page_present, (const void* rgba, int bytes), {
 EM_JS(void, zb_page_hide_pointer, (int hidden), { Module.page.hidePointer(hidden !== 0); });
 
 EM_ASYNC_JS(void, zb_page_store_saves, (), { await Module.page.storeSaves(); });
+EM_ASYNC_JS(void, zb_page_refresh_saves, (), { await Module.page.refreshSaves(); });
+
+// The lock the page's tabs share on their saves: 1 once held, 0 when another
+// tab kept it for `patience_ms`.
+EM_ASYNC_JS(int, zb_page_lock_saves, (int patience_ms), {
+  return (await Module.page.lockSaves(patience_ms)) ? 1 : 0;
+});
+EM_JS(void, zb_page_unlock_saves, (), { Module.page.unlockSaves(); });
 
 namespace pc {
 
@@ -178,6 +187,11 @@ void BrowserFront::pause_while_away() {
 }
 
 void BrowserFront::saved_files_changed() { zb_page_store_saves(); }
+void BrowserFront::refresh_saved_files() { zb_page_refresh_saves(); }
+bool BrowserFront::lock_saved_files() {
+  return zb_page_lock_saves(int(kLockPatience.count())) != 0;
+}
+void BrowserFront::unlock_saved_files() { zb_page_unlock_saves(); }
 
 // --- events --------------------------------------------------------------------
 

@@ -6,8 +6,11 @@
 // The machine calls it (front.hpp): open_display/close_display on mode sets,
 // sync when the emulated clock reaches the wake time sync returned last,
 // wait_for_input when the program waits for a key, saved_files_changed when
-// HSCR.DAT was written (it is stored in IndexedDB then). run_browser
-// (browser.cpp) owns it for the run.
+// HSCR.DAT was written (what changed is stored in IndexedDB then),
+// refresh_saved_files before it is read (what another tab stored is brought
+// in), lock_saved_files and unlock_saved_files around the program's lock
+// (the Web Lock all the page's tabs share). run_browser (browser.cpp) owns
+// it for the run.
 //
 // The page's script (web/page.js) queues the events and keeps the pause
 // state: while the tab is hidden or the canvas has lost the focus, the PC's
@@ -54,6 +57,9 @@ class BrowserFront : public Front {
   std::uint64_t sync(std::uint64_t now_ns) override;
   void wait_for_input() override;
   void saved_files_changed() override;
+  void refresh_saved_files() override;
+  bool lock_saved_files() override;
+  void unlock_saved_files() override;
 
  private:
   struct CursorState {

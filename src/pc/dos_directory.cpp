@@ -1,9 +1,13 @@
 #include "pc/dos_directory.hpp"
 
 #include <strings.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
+#include "pc/file_messages.hpp"
 #include "pc/machine.hpp"
 
 namespace pc {
@@ -21,6 +25,13 @@ std::string dos_to_host(const std::string& name) {
 std::string joined(const std::string& directory, const std::string& name) {
   if (directory.empty() || directory == "." || fs::path(name).is_absolute()) return name;
   return (fs::path(directory) / name).string();
+}
+
+// A link whose target is not there (or cannot be reached).
+bool broken_link(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ELOOP || errno == ENOTDIR);
 }
 }  // namespace
 
@@ -42,10 +53,21 @@ std::string find_in_directory(const std::string& directory, const std::string& d
   return {};
 }
 
+bool is_data_file(const std::string& name) {
+  const std::vector<std::string>& files = machine().data_files;
+  return files.empty() || std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+           return strcasecmp(file.c_str(), name.c_str()) == 0;
+         });
+}
+
 std::string host_path_for_reading(const std::string& name) {
   const FileDirectories& dirs = machine().directories;
-  if (std::string found = find_in_directory(dirs.save, name); !found.empty()) return found;
-  if (dirs.data != dirs.save)
+  const bool data_directory = dirs.data != dirs.save && is_data_file(name);
+  if (std::string found = find_in_directory(dirs.save, name); !found.empty()) {
+    if (!data_directory || !broken_link(found)) return found;
+    report_broken_link(name, found);
+  }
+  if (data_directory)
     if (std::string found = find_in_directory(dirs.data, name); !found.empty()) return found;
   return joined(dirs.save, dos_to_host(name));
 }

@@ -21,6 +21,7 @@ struct DosFile {
   bool eof = false;   // a read found no more data (or Ctrl-Z in text mode)
   std::string name, path;         // as the program named it; on the host
   bool failure_reported = false;  // said once on stderr (file_messages.hpp)
+  bool locked = false;            // dos_lock holds it
 };
 
 namespace {
@@ -36,6 +37,16 @@ void file_failed(DosFile* f, int error) {
   f->failure_reported = true;
   if (f->written) report_unwritable(f->path, error);
   else report_unreadable(f->name, f->path, error);
+}
+
+// Lets the lock of `f` go: the host's, the front's and the machine's hold.
+void let_lock_go(DosFile* f) {
+  if (!f->locked) return;
+  f->locked = false;
+  unlock_file(fileno(f->host));
+  Machine& m = machine();
+  if (m.front) m.front->unlock_saved_files();
+  --m.locks_held;
 }
 
 // The program runs on one thread: no stream needs its lock.
@@ -60,6 +71,10 @@ DosFile* dos_fopen(const char* name, const char* mode) {
     if (*m == '+') update = true;
   }
   const bool writes = kind != 'r' || update;
+  const bool data_file = is_data_file(name);
+  // Another copy of the program may have changed a save since: a front that
+  // keeps them elsewhere brings them up to date before one is read.
+  if (!writes && !data_file && machine().front) machine().front->refresh_saved_files();
   const std::string path = writes ? host_path_for_writing(name) : host_path_for_reading(name);
   int fd = -1;
   if (kind == 'w') {
@@ -70,13 +85,15 @@ DosFile* dos_fopen(const char* name, const char* mode) {
     fd = open_regular_file(path, update ? O_RDWR : O_RDONLY);
   }
   if (fd < 0) {
-    // A special file has been said already, with what it is.
-    if (errno != EINVAL) {
+    // A special file has been said already, with what it is; a save it
+    // stops is lost, and said as such.
+    if (errno != EINVAL || writes) {
       DosFile failed{nullptr, text, writes, false, name, path};
       file_failed(&failed, errno);
     }
     return nullptr;
   }
+  if (!writes && data_file && !machine().data_files.empty()) check_data_file_size(name, path, fd);
   const char host_mode[] = {kind, update ? '+' : 'b', update ? 'b' : '\0', '\0'};
   std::FILE* host = ::fdopen(fd, host_mode);
   if (!host) {
@@ -91,6 +108,7 @@ DosFile* dos_fopen(const char* name, const char* mode) {
 int dos_fclose(DosFile* file) {
   int r = kEof;
   if (file) {
+    let_lock_go(file);
     r = std::fclose(file->host) == 0 ? 0 : kEof;
     if (r != 0) file_failed(file, errno);
     bool written = file->written;
@@ -189,6 +207,41 @@ int dos_rename(const char* from, const char* to) {
     return -1;
   }
   saved_files_changed();
+  return 0;
+}
+
+int dos_lock(DosFile* file, std::uint32_t, std::uint32_t) {
+  Machine& m = machine();
+  // The call's own cost already falls inside the hold: nothing else runs
+  // between the lock and the program's use of it.
+  ++m.locks_held;
+  charge(cost::file_call_ns);
+  if (file->locked) {
+    --m.locks_held;
+    return -1;
+  }
+  const int fd = fileno(file->host);
+  const FileLock got = lock_file(fd, kLockPatience);
+  if (got == FileLock::kBusy || got == FileLock::kFailed) {
+    const int error = got == FileLock::kBusy ? EWOULDBLOCK : errno;
+    --m.locks_held;
+    report_unlockable(file->path, error);
+    return -1;
+  }
+  if (m.front && !m.front->lock_saved_files()) {
+    unlock_file(fd);
+    --m.locks_held;
+    report_unlockable(file->path, EWOULDBLOCK);
+    return -1;
+  }
+  file->locked = true;
+  return 0;
+}
+
+int dos_unlock(DosFile* file, std::uint32_t, std::uint32_t) {
+  charge(cost::file_call_ns);  // still inside the hold: the machine catches up after it
+  if (!file->locked) return -1;
+  let_lock_go(file);
   return 0;
 }
 

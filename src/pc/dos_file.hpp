@@ -11,9 +11,15 @@
 // never waits. "w" always makes a new file (a stale one is removed first,
 // a link is never followed); a rename never replaces anything but a regular
 // file and is put on the disk with its directory.
+//
+// The program's data files (PowerOnSettings::data_files) are checked for
+// their size as they are opened (file_messages.hpp); no other name is read
+// from the data directory.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace pc {
@@ -38,5 +44,25 @@ bool dos_ferror(const DosFile* file);
 int dos_fflush(DosFile* file);
 int dos_rename(const char* from, const char* to);
 int dos_remove(const char* name);
+
+// How long dos_lock waits for another holder, as DOS retries a lock that
+// SHARE refuses: far longer than any holder keeps it, short enough that a
+// stopped process costs a save rather than a hung program.
+inline constexpr std::chrono::milliseconds kLockPatience{5000};
+
+// lock() and unlock() of the runtime library, DOS's lock of a region of an
+// open file (INT 21h function 5Ch, as SHARE keeps it): held by this open
+// file against every other one, in this process or another, until unlocked
+// or closed; the kernel lets it go when the process dies. The host locks
+// the whole file whatever the region, which serves a program that locks a
+// file kept only to be locked. 0 when locked; -1 when another holder kept
+// it for all of kLockPatience, or the file was locked already (the save is
+// lost and said). Where the file system keeps no locks, 0 without a lock,
+// as DOS without SHARE leaves programs to share files unguarded.
+//
+// While the program holds a lock the machine does not catch up (machine.hpp)
+// and the front holds its own lock too (Front::lock_saved_files).
+int dos_lock(DosFile* file, std::uint32_t offset, std::uint32_t length);
+int dos_unlock(DosFile* file, std::uint32_t offset, std::uint32_t length);
 
 }  // namespace pc

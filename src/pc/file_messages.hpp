@@ -1,33 +1,74 @@
 // What the virtual PC tells the player on the host's stderr about the
 // program's files, which the program itself never reports: a data file that
-// is missing or cannot be read (once per name and run: the program goes on
-// without it), and a file in the save directory that cannot be written or
-// renamed (each time: that save is lost, the file before it stays).
+// is missing, cannot be read, is not of the size its format gives it, or is
+// a broken link in the save directory (once per name and run: the program
+// goes on without it, or with it as it is), and a save that is lost because
+// a file in the save directory cannot be written, locked or renamed (each
+// time: the file before it stays).
 //
-// Called from the failure paths of dos_file.cpp, with the host's errno.
-// power_on() sets what they need from PowerOnSettings.
+// A lost save is named by the file the program saves (HSCR.DAT), not by the
+// file it writes on the way there (HSCR.NEW) or locks around it, and counted:
+// zelbrock-headless ends such a run with a status of its own.
+//
+// Called from the failure paths of dos_file.cpp and dos_directory.cpp, with
+// the host's errno. power_on() sets what they need from PowerOnSettings.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pc {
 
+// The size a data file has by its format, from its first two bytes (a
+// font's or a picture's width and height), and what it is by them ("a font
+// of 6 x 6"), for the message.
+struct DataFileShape {
+  std::uint64_t least = 0, most = 0;  // in bytes
+  std::string what;
+};
+// The program's rule for its data files: no shape for a name it has no
+// rule for.
+using DataFileSize = std::optional<DataFileShape> (*)(const std::string& name,
+                                                      std::uint8_t first, std::uint8_t second);
+
+// A file the program saves, and the files it uses only on the way there:
+// written and renamed over it, or locked around its update.
+struct SavedFile {
+  std::string name;
+  std::vector<std::string> companions;
+};
+
 struct FileMessages {
-  std::string program = "zelbrock";     // the prefix of each message
-  std::vector<std::string> data_files;  // the names a missing file is reported for
-  std::vector<std::string> reported;    // the names already reported in this run
+  std::string program = "zelbrock";  // the prefix of each message
+  DataFileSize data_file_size = nullptr;
+  std::vector<SavedFile> saved_files;
+  std::vector<std::string> reported;  // the data files already reported in this run
+  int lost_saves = 0;                 // the saves lost in this run
 };
 
 // A file opened for reading could not be opened or read. A missing file is
 // only reported when it is a data file; each name once.
 void report_unreadable(const std::string& name, const std::string& host_path, int error);
 
-// A file in the save directory could not be created, written or closed.
-void report_unwritable(const std::string& host_path, int error);
+// The data file `name`, opened at `host_path` as `descriptor`, is of another
+// size than its first two bytes give it (or too short to have them): said
+// once per name; the program reads it as it is.
+void check_data_file_size(const std::string& name, const std::string& host_path, int descriptor);
 
-// A file in the save directory could not be renamed or removed.
+// The data file `name` in the save directory is a link to nothing at
+// `link_path`: said once per name; the data directory's file is read.
+void report_broken_link(const std::string& name, const std::string& link_path);
+
+// A save is lost: a file in the save directory could not be created, written
+// or closed; a lock on one could not be had (EWOULDBLOCK: another process
+// held it all the time the PC waits); one could not be renamed.
+void report_unwritable(const std::string& host_path, int error);
+void report_unlockable(const std::string& host_path, int error);
 void report_unrenamed(const std::string& from, const std::string& to, int error);
+
+// A file in the save directory could not be removed.
 void report_unremoved(const std::string& host_path, int error);
 
 }  // namespace pc

@@ -90,30 +90,37 @@ bool holds_data_files(const std::string& directory, const std::vector<std::strin
 
 DataDirectorySearch find_data_directory(const std::string& chosen,
                                         const std::vector<std::string>& files,
-                                        const HostEnvironment& host) {
+                                        const HostEnvironment& host,
+                                        const std::string& save_directory) {
   DataDirectorySearch search;
-  auto look = [&](const std::string& place, const std::string& why) {
+  // A place named by the player is taken as it is; one the search comes to
+  // is never the save directory.
+  auto look = [&](const std::string& place, const std::string& why, bool named = false) {
     if (place.empty()) return false;
     for (const std::string& seen : search.searched)
       if (seen.rfind(place, 0) == 0 && (seen.size() == place.size() || seen[place.size()] == ' '))
         return false;
+    std::error_code error;
+    if (!named && !save_directory.empty() && fs::equivalent(place, save_directory, error)) {
+      search.searched.push_back(place + " (the save directory: passed over)");
+      return false;
+    }
     search.searched.push_back(why.empty() ? place : place + " (" + why + ")");
     if (!holds_data_files(place, files)) return false;
     search.found = place;
     return true;
   };
   if (!chosen.empty()) {
-    look(chosen, "--data-dir");
+    look(chosen, "--data-dir", true);
     return search;
   }
   if (std::string named = variable(host, "ZELBROCK_DATA_DIR"); !named.empty()) {
-    look(named, "ZELBROCK_DATA_DIR");
+    look(named, "ZELBROCK_DATA_DIR", true);
     return search;
   }
   if (!host.executable_directory.empty()) {
     const fs::path exe = host.executable_directory;
     if (look(normal(exe), "the program's directory") ||
-        look(normal(exe / ".." / "share" / "zelbrock"), "") ||
         look(normal(exe / ".." / "share" / "games" / "zelbrock"), ""))
       return search;
   }
@@ -122,15 +129,20 @@ DataDirectorySearch find_data_directory(const std::string& chosen,
 }
 
 std::string default_save_directory(const HostEnvironment& host) {
+  // Taken as it is, never tidied by hand: the kernel resolves a ".." after a
+  // link as the shell does, both when the directory is made and when its
+  // files are opened.
   std::string data_home = variable(host, "XDG_DATA_HOME");
-  if (!data_home.empty() && data_home[0] == '/') return normal(fs::path(data_home) / "zelbrock");
+  if (!data_home.empty() && data_home[0] == '/') return (fs::path(data_home) / "zelbrock").string();
   if (host.home.empty()) return {};
-  return normal(fs::path(host.home) / ".local" / "share" / "zelbrock");
+  return (fs::path(host.home) / ".local" / "share" / "zelbrock").string();
 }
 
 std::string make_directory(const std::string& directory, unsigned mode) {
   if (directory.empty()) return "no directory named";
-  fs::path path = fs::path(directory).lexically_normal();
+  // Each step as the kernel resolves it (mkdir -p does the same): "a/.."
+  // is the parent of what the link a points to, not the directory itself.
+  const fs::path path(directory);
   fs::path partial;
   for (const fs::path& part : path) {
     partial /= part;
@@ -185,13 +197,17 @@ SettledPlaces settle_places(const PlaceChoices& choices, FrontKind front,
   SettledPlaces settled;
   FileDirectories& dirs = settled.directories;
   const bool headless = front == FrontKind::kHeadless;
+  // The save directory is known first, so that the search never takes it
+  // for a data directory; it is made only for a run that can start.
+  std::string save = choices.save_dir;
+  if (save.empty()) save = headless ? "." : default_save_directory(host);
   if (files.empty()) {
     // Nothing to look for: the program reads what it finds beside its saves.
     dirs.data = choices.data_dir.empty() ? "." : choices.data_dir;
   } else if (headless && choices.data_dir.empty() && holds_data_files(".", files)) {
     dirs.data = ".";
   } else {
-    DataDirectorySearch search = find_data_directory(choices.data_dir, files, host);
+    DataDirectorySearch search = find_data_directory(choices.data_dir, files, host, save);
     if (!search.found.empty()) {
       dirs.data = search.found;
     } else if (headless && choices.data_dir.empty()) {
@@ -203,8 +219,7 @@ SettledPlaces settle_places(const PlaceChoices& choices, FrontKind front,
   }
   if (!settled.no_data.empty()) return settled;
 
-  dirs.save = choices.save_dir;
-  if (dirs.save.empty()) dirs.save = headless ? "." : default_save_directory(host);
+  dirs.save = save;
   if (dirs.save.empty()) {
     settled.warnings.push_back(
         "no home directory to keep the saves in: they go to the current directory "
@@ -226,17 +241,18 @@ std::string places_help(FrontKind front, const HostEnvironment& host) {
            "  The fonts and pictures are read from the current directory, and the\n"
            "  high-score table HSCR.DAT and the snapshots are written there. When it\n"
            "  holds no fonts or pictures they are looked for as zelbrock does:\n"
-           "  $ZELBROCK_DATA_DIR, the program's own directory, ../share/zelbrock or\n"
-           "  ../share/games/zelbrock beside it" + installed +
+           "  $ZELBROCK_DATA_DIR, the program's own directory, ../share/games/zelbrock\n"
+           "  beside it" + installed +
            "  --data-dir and --save-dir name other directories; a file in the save\n"
            "  directory is read in place of the data file of the same name.\n";
   return "Files:\n"
          "  The fonts and pictures are read from the data directory: --data-dir DIR,\n"
          "  else $ZELBROCK_DATA_DIR, else the program's own directory, then\n"
-         "  ../share/zelbrock or ../share/games/zelbrock beside it" + installed +
-         "  The high-score table HSCR.DAT is kept in the save directory: --save-dir DIR,\n"
-         "  else $XDG_DATA_HOME/zelbrock (~/.local/share/zelbrock). A file put there is\n"
-         "  read in place of the data file of the same name.\n"
+         "  ../share/games/zelbrock beside it" + installed +
+         "  The high-score table HSCR.DAT is kept in the save directory, and only\n"
+         "  there: --save-dir DIR, else $XDG_DATA_HOME/zelbrock (~/.local/share/zelbrock),\n"
+         "  which is never taken for the data directory. A font or picture put there\n"
+         "  is read in place of the data file of the same name.\n"
          "  F12 screenshots go to $XDG_PICTURES_DIR/Zelbrock, else the save directory.\n";
 }
 

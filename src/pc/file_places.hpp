@@ -6,10 +6,14 @@
 //
 // The data directory, in this order: the one chosen (--data-dir), else
 // $ZELBROCK_DATA_DIR, else the running executable's own directory (the
-// build tree), ../share/zelbrock and ../share/games/zelbrock beside it (an
-// install under any prefix, and /usr/games), then the directory compiled in
-// for an install. A place is taken when it holds one of the data files or
-// more; the files it lacks are named once each when the program opens them.
+// build tree), ../share/games/zelbrock beside it (an install under any
+// prefix, /usr/games included), then the directory compiled in for an
+// install. A place is taken when it holds one of the data files or more;
+// the files it lacks are named once each when the program opens them. Past
+// the two the player names, the search never takes the save directory: the
+// player's files and the program's are kept apart, so that removing an
+// install never removes a table, and one install never reads another's
+// data files as the player's.
 #pragma once
 
 #include <functional>
@@ -42,19 +46,21 @@ struct DataDirectorySearch {
 };
 
 // The data directory: `chosen` alone when it is not empty, else the search
-// above.
+// above, which passes over a place it comes to that is `save_directory`.
 DataDirectorySearch find_data_directory(const std::string& chosen,
                                         const std::vector<std::string>& files,
-                                        const HostEnvironment& host);
+                                        const HostEnvironment& host,
+                                        const std::string& save_directory = "");
 
 // $XDG_DATA_HOME/zelbrock (an absolute XDG_DATA_HOME only, as the XDG base
 // directories say), else ~/.local/share/zelbrock; empty when there is no
-// home either.
+// home either. Not tidied: a ".." in it is the kernel's to resolve.
 std::string default_save_directory(const HostEnvironment& host);
 
 // Creates `directory` and its missing parents with `mode` (by default for
-// the user alone, as the XDG base directories ask). Empty when it exists as
-// a directory afterwards; else why not.
+// the user alone, as the XDG base directories ask), each part as the kernel
+// resolves the path, so that the directory made is the one its files are
+// opened in. Empty when it exists as a directory afterwards; else why not.
 std::string make_directory(const std::string& directory, unsigned mode = 0700);
 
 // The user's pictures directory as xdg-user-dir finds it: XDG_PICTURES_DIR

@@ -32,6 +32,21 @@ class Front {
   // written file closed, a rename, a removal): a front that keeps the save
   // directory elsewhere (a browser's storage) stores it now.
   virtual void saved_files_changed() {}
+
+  // Called before the program opens a file of the save directory that is
+  // not a data file for reading: a front that keeps the save directory
+  // elsewhere, shared with other instances (a browser's storage, its tabs),
+  // brings it up to date first.
+  virtual void refresh_saved_files() {}
+
+  // Called when the program takes a lock on a file of the save directory
+  // (dos_lock), once the host's lock is held, and when it lets it go: a
+  // front whose instances share the save directory other than through the
+  // host's files (a browser's tabs) holds a lock of its own meanwhile.
+  // False when it could not have it within the PC's patience; the program's
+  // lock then fails.
+  virtual bool lock_saved_files() { return true; }
+  virtual void unlock_saved_files() {}
 };
 
 // Ends the run of the program from anywhere inside it: the window was

@@ -1,13 +1,16 @@
 #include "pc/host_file.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "pc/machine.hpp"
 
@@ -133,5 +136,26 @@ int rename_plain_file(const std::string& from, const std::string& to) {
   sync_directory(directory_of(to));
   return 0;
 }
+
+FileLock lock_file(int fd, std::chrono::milliseconds patience) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point give_up = Clock::now() + patience;
+  // A holder keeps it for a few file operations: look again soon, then
+  // less often.
+  std::chrono::microseconds pause(500);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FileLock::kHeld;
+    if (errno == EINTR) continue;
+    if (errno == ENOLCK) return FileLock::kUnsupported;
+    if (errno != EWOULDBLOCK) return FileLock::kFailed;
+    const Clock::time_point now = Clock::now();
+    if (now >= give_up) return FileLock::kBusy;
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(pause, give_up - now));
+    pause = std::min(pause * 2, std::chrono::microseconds(20'000));
+  }
+}
+
+void unlock_file(int fd) { ::flock(fd, LOCK_UN); }
 
 }  // namespace pc

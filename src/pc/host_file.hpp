@@ -9,8 +9,13 @@
 // is then created exclusively, so a link is never followed to a file
 // elsewhere. Called by the DOS files (dos_file.cpp) and the headless
 // front's snapshots (headless.cpp).
+//
+// A lock on an open file (flock) is what lets two copies of the program
+// share one save directory: the kernel lets it go when its holder closes
+// the file or dies, so a killed process never leaves it held.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace pc {
@@ -38,5 +43,19 @@ int remove_plain_file(const std::string& path);
 // the new file; best effort, since some file systems cannot). 0 when
 // renamed, else -1 with errno set.
 int rename_plain_file(const std::string& from, const std::string& to);
+
+enum class FileLock {
+  kHeld,         // this open file holds the lock now
+  kUnsupported,  // the file system keeps no locks (ENOLCK): nothing is held
+  kBusy,         // another open file held it for all of `patience`
+  kFailed,       // any other error; errno says which
+};
+
+// Takes the exclusive lock of the whole file open as `fd`, waiting at most
+// `patience` for another holder to let it go. Two descriptors of separate
+// opens conflict even within one process.
+FileLock lock_file(int fd, std::chrono::milliseconds patience);
+// Lets the lock of `fd` go (closing the file does too).
+void unlock_file(int fd);
 
 }  // namespace pc

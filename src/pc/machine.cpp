@@ -29,13 +29,19 @@ void power_on(Front& front, const PowerOnSettings& settings) {
   m.front = &front;
   m.epoch_at_power_on = settings.epoch_seconds;
   m.directories = settings.directories;
-  m.file_messages = FileMessages{settings.program_name, settings.data_files, {}};
+  m.data_files = settings.data_files;
+  m.file_messages = FileMessages{};
+  m.file_messages.program = settings.program_name;
+  m.file_messages.data_file_size = settings.data_file_size;
+  m.file_messages.saved_files = settings.saved_files;
+  m.locks_held = 0;
   reset_runtime();
   m.clock.wake_at(0);
 }
 
 void catch_up() {
   Machine& m = the_machine;
+  if (m.locks_held > 0) return;
   std::uint64_t now = m.clock.now_ns();
   m.keyboard.update(now);
   std::uint64_t wake = std::numeric_limits<std::uint64_t>::max();

@@ -27,8 +27,13 @@ struct PowerOnSettings {
   // The host directories behind the program's current directory.
   FileDirectories directories;
   // The files the program reads from the data directory, named on stderr
-  // when one is missing, in messages that start with `program_name`.
+  // when one is missing, in messages that start with `program_name`. When
+  // the list is not empty, no other name is read from the data directory.
   std::vector<std::string> data_files;
+  // What a data file's format says its size is (file_messages.hpp).
+  DataFileSize data_file_size = nullptr;
+  // The files the program saves, for the messages of a lost save.
+  std::vector<SavedFile> saved_files;
   std::string program_name = "zelbrock";
 };
 
@@ -41,7 +46,14 @@ struct Machine {
   Front* front = nullptr;
   std::int64_t epoch_at_power_on = 0;
   FileDirectories directories;
+  std::vector<std::string> data_files;  // as PowerOnSettings has them
   FileMessages file_messages;
+  // Locks the program holds on files (dos_lock). While it holds one, the
+  // machine does not catch up: the front is not called (no input, no pause,
+  // no end of the run), so a hold lasts only the program's few file
+  // operations and is never cut off half-done. The next service call after
+  // the last one is let go catches up.
+  int locks_held = 0;
 };
 
 namespace detail {

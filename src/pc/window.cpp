@@ -149,7 +149,7 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
   for (const std::string& warning : settled.warnings)
     std::fprintf(stderr, "zelbrock: %s\n", warning.c_str());
   settings.directories = settled.directories;
-  settings.data_files = info.data_files;
+  use_program_files(settings, info);
   std::unique_ptr<WindowRecord> record;
   if (auto status = create_record(session, record)) return *status;
 

@@ -99,16 +99,38 @@ char write_high_score_table(const highscoretabletype& table) {
   return 0;
 }
 
+char store_high_score(uint32_t newscore, const char* name) {
+  FILE* guard = fopen(kHighScoreLockFile, "a");
+  if (guard == nullptr) return 0;
+  if (lock(guard, 0, 1) != 0) {
+    fclose(guard);
+    return 0;
+  }
+  highscoretabletype table;
+  read_high_score_table(table);
+  const int16_t rank = place_high_score(table, newscore);
+  char stored = 0;
+  if (rank != kNoRank) {
+    store_name(table.pname[rank], name);
+    stored = write_high_score_table(table);
+  }
+  unlock(guard, 0, 1);
+  fclose(guard);
+  if (rank != kNoRank && game_listener) game_listener->high_score_entered(rank, newscore, name);
+  return stored;
+}
+
 void test_high_scores() {
   highscoretabletype table;
   read_high_score_table(table);
-  const int16_t rank = place_high_score(table, score);
-  if (rank == kNoRank) return;
+  if (place_high_score(table, score) == kNoRank) return;
   // Escape at the prompt gives no text: the entry keeps its place, unnamed.
   const unsigned char* typed = taketext("What is Your Name?", kNameLineLimit);
-  if (typed != nullptr) store_name(table.pname[rank], reinterpret_cast<const char*>(typed));
-  write_high_score_table(table);
-  if (game_listener) game_listener->high_score_entered(rank, score, table.pname[rank]);
+  char name[kNameLineLimit] = "";
+  if (typed != nullptr) store_name(name, reinterpret_cast<const char*>(typed));
+  // The table is placed into again as it is now: another copy of the game
+  // may have stored a score while the name was typed.
+  store_high_score(score, name);
   show_high_scores();
 }
 

@@ -25,6 +25,10 @@ inline constexpr int16_t kNoRank = -1;
 inline constexpr const char* kHighScoreFile = "HSCR.DAT";
 // The new table is written here first and then renamed over HSCR.DAT.
 inline constexpr const char* kNewHighScoreFile = "HSCR.NEW";
+// Locked while a table is read, changed and written back, so that two
+// copies of the game sharing the file never lose each other's entries.
+// It holds nothing.
+inline constexpr const char* kHighScoreLockFile = "HSCR.LCK";
 
 struct highscoretabletype {
   uint16_t numscores;                          // entries in use, 0..10
@@ -63,11 +67,20 @@ int16_t place_high_score(highscoretabletype& table, uint32_t newscore);
 // and then HSCR.DAT is as it was and HSCR.NEW is gone.
 char write_high_score_table(const highscoretabletype& table);
 
+// Enters `newscore` under `name` into HSCR.DAT as the file is now, with
+// HSCR.LCK locked from the reading of the table to its replacement: the
+// table is read again, the score placed in it and the table written back,
+// so that entries another copy of the game stored meanwhile stay. 1 when
+// the file now holds the entry; 0 when the score no longer enters the table
+// (nothing is written) or the lock or the write failed.
+char store_high_score(uint32_t newscore, const char* name);
+
 // The high-score check after a game, on the play screen with the small font
 // current. When `score` enters the table, asks the player's name ("What is
-// Your Name?"; Escape leaves the name empty), stores the table and shows
-// the high-score screen; otherwise does nothing at all. Called by main()
-// right after play_pylorn().
+// Your Name?"; Escape leaves the name empty), stores the entry in the table
+// as it is once the name is known (store_high_score: the lock is never held
+// while the player types) and shows the high-score screen; otherwise does
+// nothing at all. Called by main() right after play_pylorn().
 void test_high_scores();
 
 }  // namespace zelbrock

@@ -1,14 +1,50 @@
 #include "shell/program_info.hpp"
 
+#include <cctype>
+#include <optional>
+#include <string>
+
 #include "media/font.hpp"
+#include "scores/high_score_file.hpp"
 
 namespace zelbrock {
+
+namespace {
+// Whether `name` ends with `suffix` (lower case), in any case.
+bool ends_with(const std::string& name, const std::string& suffix) {
+  if (name.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[name.size() - suffix.size() + i]);
+    if (std::tolower(c) != suffix[i]) return false;
+  }
+  return true;
+}
+
+// The sizes of the data files by their formats (font.hpp, picture_file.hpp):
+// a font is its two size bytes and 256 glyphs of w * h bits, 32 * w * h
+// bytes, with the one byte of padding save_font adds or without it; a
+// picture its two size bytes and w * h pixels.
+std::optional<pc::DataFileShape> data_file_size(const std::string& name, uint8_t w, uint8_t h) {
+  const std::string size = std::to_string(w) + " x " + std::to_string(h);
+  if (ends_with(name, ".blf")) {
+    const uint64_t stream = 2 + 32ull * w * h;
+    return pc::DataFileShape{stream, stream + 1, "a font of " + size};
+  }
+  if (ends_with(name, ".pic")) {
+    const uint64_t pixels = 2 + uint64_t(w) * h;
+    return pc::DataFileShape{pixels, pixels, "a picture of " + size};
+  }
+  return std::nullopt;
+}
+}  // namespace
 
 pc::ProgramInfo program_info() {
   pc::ProgramInfo info;
   info.data_files = {"6x6.blf",    "scrib.blf",  "BLANK.PIC",  "CHUNK1.PIC", "CHUNK2.PIC",
                      "CHUNK3.PIC", "CHUNK4.PIC", "CHUNK5.PIC", "CHUNK6.PIC", "CHUNK7.PIC",
                      "CHUNK8.PIC", "backg1.pic", "backg2.pic", "backg3.pic", "POINTER.PIC"};
+  info.data_file_size = data_file_size;
+  info.saved_files = {{kHighScoreFile, {kNewHighScoreFile, kHighScoreLockFile}}};
   info.controls =
       "Controls in the game (keyboard, or mouse):\n"
       "  Left, Right        move the piece         (move the mouse left, right)\n"

@@ -51,10 +51,11 @@ class gamelistenertype {
   // The game is over; score, lines_cleared and level hold its result.
   virtual void game_ended(uint32_t /*final_score*/) {}
 
-  // `final_score` entered the high-score table at `rank` (0 the best) under
-  // `name` (empty when the player escaped the prompt), and the table has
-  // been written: HSCR.DAT holds it unless the write failed, and then it is
-  // as it was. The high-score screen comes next.
+  // `final_score` entered the high-score table, as the table stood once the
+  // name was typed, at `rank` (0 the best) under `name` (empty when the
+  // player escaped the prompt), and the table has been written: HSCR.DAT
+  // holds it unless the write failed, and then it is as it was. The
+  // high-score screen comes next.
   virtual void high_score_entered(int16_t /*rank*/, uint32_t /*final_score*/,
                                   const char* /*name*/) {}
 };

@@ -175,8 +175,9 @@ TEST_F(EndToEndTest, AGameEndedWithEscAsksTheNameAndStoresIt) {
   auto after = before;
   after.push_back({"Tester", "0"});
   EXPECT_EQ(read_bytes(dir / "HSCR.DAT"), table_bytes(after));
-  EXPECT_EQ(r.written(), (std::set<std::string>{"HSCR.DAT", "menu.png", "menu.raw", "scores.png",
-                                                "scores.raw", "menu_after.png", "menu_after.raw"}));
+  EXPECT_EQ(r.written(),
+            (std::set<std::string>{"HSCR.DAT", "HSCR.LCK", "menu.png", "menu.raw", "scores.png",
+                                   "scores.raw", "menu_after.png", "menu_after.raw"}));
   // After a game the table is laid out in the small font (6 x 6): the panel
   // from row 60. The menu after it is drawn as the first one was.
   const Screen scores = r.snap("scores");

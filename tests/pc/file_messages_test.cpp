@@ -1,6 +1,7 @@
 // What the PC says on stderr when the program's files fail it: a data file
-// missing or unreadable (once per name), a saved file that cannot be
-// written or renamed (the host path and the reason).
+// missing or unreadable (once per name), a save lost because a file cannot
+// be written or renamed (named by the saved file's path, with the reason,
+// and counted).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "pc/dos_file.hpp"
@@ -50,6 +52,7 @@ class FileMessagesTest : public ::testing::Test {
     pc::PowerOnSettings settings;
     settings.directories = {(dir_ / "data").string(), (dir_ / "save").string()};
     settings.data_files = {"6x6.blf", "backg2.pic"};
+    settings.saved_files = {{"HSCR.DAT", {"HSCR.NEW"}}};
     settings.program_name = "zelbrock-test";
     pc::power_on(front_, settings);
   }
@@ -105,6 +108,66 @@ TEST_F(FileMessagesTest, AnUnreadableDataFileIsNamedWithTheReason) {
                      (dir_ / "data" / "6x6.blf").string() + ": Is a directory\n");
 }
 
+// A file put in the save directory in place of a data file is the
+// player's, whatever its size; one whose size is not the one its header
+// gives it is named, once, and still read.
+TEST_F(FileMessagesTest, ADataFileOfAnotherSizeThanItsHeaderGivesIsNamedAndRead) {
+  pc::PowerOnSettings settings;
+  settings.directories = {(dir_ / "data").string(), (dir_ / "save").string()};
+  settings.data_files = {"6x6.blf", "backg2.pic"};
+  settings.program_name = "zelbrock-test";
+  settings.data_file_size = [](const std::string& name, std::uint8_t w,
+                               std::uint8_t h) -> std::optional<pc::DataFileShape> {
+    const std::string size = std::to_string(w) + " x " + std::to_string(h);
+    if (name == "6x6.blf") return pc::DataFileShape{2 + 32u * w * h, 3 + 32u * w * h, "a font of " + size};
+    return pc::DataFileShape{2u + w * h, 2u + w * h, "a picture of " + size};
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string said;  // after "zelbrock-test: the data file SAVE/NAME is "; empty: nothing
+  };
+  const std::string font = "\x06\x06" + std::string(1152, '\0');
+  const std::string picture = "\x3C\x32" + std::string(3000, '\x14');
+  const Case cases[] = {
+      {"6x6.blf", font, ""},
+      {"6x6.blf", font + '\0', ""},  // with the byte save_font pads it with
+      {"6x6.blf", font.substr(0, 600),
+       "600 bytes, not the 1154 to 1155 bytes of a font of 6 x 6: it is used as it is\n"},
+      {"6x6.blf", "\x06", "1 byte, too short to hold its size\n"},
+      {"backg2.pic", picture, ""},
+      {"backg2.pic", picture + "tail",
+       "3006 bytes, not the 3002 bytes of a picture of 60 x 50: it is used as it is\n"},
+  };
+  for (const Case& c : cases) {
+    pc::power_on(front_, settings);
+    fs::remove_all(dir_ / "save");
+    fs::create_directories(dir_ / "save");
+    std::ofstream(dir_ / "save" / c.name, std::ios::binary) << c.bytes;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(read_through(c.name));
+    EXPECT_TRUE(read_through(c.name));  // said once
+    const std::string expected =
+        c.said.empty() ? "" : "zelbrock-test: the data file " + save(c.name) + " is " + c.said;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.bytes.size() << " bytes";
+  }
+}
+
+TEST_F(FileMessagesTest, ABrokenLinkInTheSaveDirectoryIsSaidAndTheDataFileRead) {
+  std::ofstream(dir_ / "data" / "6x6.blf") << "font";
+  fs::create_symlink("gone.blf", dir_ / "save" / "6x6.blf");
+  testing::internal::CaptureStderr();
+  pc::DosFile* f = pc::dos_fopen("6x6.blf", "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(pc::dos_fgetc(f), 'f');
+  pc::dos_fclose(f);
+  EXPECT_TRUE(read_through("6x6.blf"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "zelbrock-test: the data file " + save("6x6.blf") +
+                " in the save directory is a broken link (to gone.blf): it is passed over for "
+                "the data directory's\n");
+}
+
 TEST_F(FileMessagesTest, ASaveThatCannotBeWrittenNamesThePathAndWhy) {
   struct Fault {
     const char* what;
@@ -114,7 +177,7 @@ TEST_F(FileMessagesTest, ASaveThatCannotBeWrittenNamesThePathAndWhy) {
   const Fault faults[] = {
       {"HSCR.NEW is a directory",
        [](const fs::path& s) { fs::create_directories(s / "HSCR.NEW/x"); },
-       "cannot write " + save("HSCR.NEW") + ": Is a directory\n"},
+       "cannot write " + save("HSCR.DAT") + ": HSCR.NEW beside it cannot be made: Is a directory\n"},
       {"no room for the file (it may not grow at all)",
        [](const fs::path&) {
          signal(SIGXFSZ, SIG_IGN);
@@ -123,22 +186,24 @@ TEST_F(FileMessagesTest, ASaveThatCannotBeWrittenNamesThePathAndWhy) {
          none.rlim_cur = 0;
          setrlimit(RLIMIT_FSIZE, &none);
        },
-       "cannot write " + save("HSCR.NEW") + ": File too large\n"},
+       "cannot write " + save("HSCR.DAT") + ": File too large\n"},
       {"HSCR.DAT is a directory with files in it",
        [](const fs::path& s) { fs::create_directories(s / "HSCR.DAT/x"); },
-       "cannot rename " + save("HSCR.NEW") + " to " + save("HSCR.DAT") + ": Is a directory\n"},
+       "cannot write " + save("HSCR.DAT") + ": Is a directory\n"},
   };
   for (const Fault& fault : faults) {
     fs::remove_all(dir_ / "save");
     fs::create_directories(dir_ / "save");
     rlimit size_limit{};
     getrlimit(RLIMIT_FSIZE, &size_limit);
+    const int lost = pc::machine().file_messages.lost_saves;
     const std::string err = stderr_of([&] {
       fault.make(dir_ / "save");
       EXPECT_FALSE(replace_table()) << fault.what;
       setrlimit(RLIMIT_FSIZE, &size_limit);
     });
     EXPECT_EQ(err, "zelbrock-test: " + fault.expected) << fault.what;
+    EXPECT_EQ(pc::machine().file_messages.lost_saves, lost + 1) << fault.what;
   }
   // Without a fault nothing is said.
   fs::remove_all(dir_ / "save");

@@ -55,8 +55,10 @@ TEST_F(FilePlacesTest, DataDirectoryIsTheFirstPlaceThatHoldsADataFile) {
   EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_).found, path("opt/zelbrock"));
   with_data("usr/share/games/zelbrock", "BACKG2.PIC");  // found without regard to case
   EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_).found, path("usr/share/games/zelbrock"));
-  with_data("usr/share/zelbrock");
-  EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_).found, path("usr/share/zelbrock"));
+  // The save directory is never the data directory, by whatever name.
+  fs::create_directory_symlink(root_ / "usr/share/games/zelbrock", root_ / "home/saves");
+  EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_, path("home/saves")).found,
+            path("opt/zelbrock"));
   with_data("usr/games");  // the build tree: beside the executable
   EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_).found, path("usr/games"));
   variables_["ZELBROCK_DATA_DIR"] = with_data("mine");
@@ -67,14 +69,14 @@ TEST_F(FilePlacesTest, DataDirectoryIsTheFirstPlaceThatHoldsADataFile) {
 TEST_F(FilePlacesTest, NoDataDirectoryNamesEveryPlaceSearched) {
   fs::create_directories(root_ / "usr/games");
   std::ofstream(root_ / "usr/games" / "README") << "not a data file";
-  fs::create_directories(root_ / "usr/share/zelbrock/6x6.blf");  // a directory, not the file
-  pc::DataDirectorySearch search = pc::find_data_directory("", kDataFiles, host_);
+  fs::create_directories(root_ / "usr/share/games/zelbrock/6x6.blf");  // a directory, not the file
+  with_data("opt/zelbrock");
+  pc::DataDirectorySearch search = pc::find_data_directory("", kDataFiles, host_, path("opt/zelbrock"));
   EXPECT_EQ(search.found, "");
   EXPECT_EQ(search.searched, (std::vector<std::string>{
                                  path("usr/games") + " (the program's directory)",
-                                 path("usr/share/zelbrock"),
                                  path("usr/share/games/zelbrock"),
-                                 path("opt/zelbrock") + " (where it is installed)"}));
+                                 path("opt/zelbrock") + " (the save directory: passed over)"}));
 
   // A directory chosen by name is the only place looked at.
   with_data("usr/games");
@@ -96,6 +98,7 @@ TEST_F(FilePlacesTest, SaveDirectoryFollowsXdgDataHome) {
       {nullptr, home, home + "/.local/share/zelbrock"},
       {"/srv/data", home, "/srv/data/zelbrock"},
       {"/srv/data/", home, "/srv/data/zelbrock"},
+      {"/srv/link/../data", home, "/srv/link/../data/zelbrock"},  // the kernel's to resolve
       {"relative/data", home, home + "/.local/share/zelbrock"},  // not absolute: ignored
       {"", home, home + "/.local/share/zelbrock"},
       {nullptr, "", ""},
@@ -120,6 +123,19 @@ TEST_F(FilePlacesTest, MakeDirectoryCreatesTheMissingPartsForTheUserAlone) {
   std::ofstream(root_ / "file") << "x";
   EXPECT_NE(pc::make_directory(path("file")), "");
   EXPECT_NE(pc::make_directory(path("file/below")), "");
+}
+
+// "a/../newdir" with the link a: made where the kernel, and so every open
+// of a file in it, takes it (beside the link's target), as mkdir -p does.
+TEST_F(FilePlacesTest, MakeDirectoryFollowsTheKernelThroughALinkAndDotDot) {
+  fs::create_directories(root_ / "real/inner");
+  fs::create_directory_symlink(root_ / "real/inner", root_ / "a");
+  const std::string through = path("a/../newdir");
+  EXPECT_EQ(pc::make_directory(through), "");
+  EXPECT_TRUE(fs::is_directory(root_ / "real/newdir"));
+  EXPECT_FALSE(fs::exists(root_ / "newdir"));
+  std::ofstream(through + "/HSCR.DAT") << "x";
+  EXPECT_TRUE(fs::exists(root_ / "real/newdir/HSCR.DAT"));
 }
 
 TEST_F(FilePlacesTest, PicturesDirectoryAsUserDirsSetsIt) {
@@ -172,7 +188,7 @@ TEST_F(FilePlacesTest, ScreenshotsGoToAZelbrockFolderOfPicturesElseToTheSaves) {
 }
 
 TEST_F(FilePlacesTest, HeadlessKeepsTheCurrentDirectoryWhenItHoldsDataFiles) {
-  with_data("usr/share/zelbrock");
+  with_data("usr/share/games/zelbrock");
   const fs::path previous = fs::current_path();
   fs::create_directories(root_ / "run");
   fs::current_path(root_ / "run");
@@ -181,7 +197,7 @@ TEST_F(FilePlacesTest, HeadlessKeepsTheCurrentDirectoryWhenItHoldsDataFiles) {
   pc::SettledPlaces empty_here = pc::settle_places({}, pc::FrontKind::kHeadless, kDataFiles, host_);
   std::ofstream("backg2.pic") << "x";
   pc::SettledPlaces data_here = pc::settle_places({}, pc::FrontKind::kHeadless, kDataFiles, host_);
-  pc::SettledPlaces chosen = pc::settle_places({path("usr/share/zelbrock"), path("saves")},
+  pc::SettledPlaces chosen = pc::settle_places({path("usr/share/games/zelbrock"), path("saves")},
                                                pc::FrontKind::kHeadless, kDataFiles, host_);
   pc::SettledPlaces wrong = pc::settle_places({path("nothing"), ""}, pc::FrontKind::kHeadless,
                                               kDataFiles, host_);
@@ -192,9 +208,9 @@ TEST_F(FilePlacesTest, HeadlessKeepsTheCurrentDirectoryWhenItHoldsDataFiles) {
   fs::current_path(previous);
 
   EXPECT_EQ(empty_here.directories,
-            (pc::FileDirectories{path("usr/share/zelbrock"), "."}));  // the search
+            (pc::FileDirectories{path("usr/share/games/zelbrock"), "."}));  // the search
   EXPECT_EQ(data_here.directories, here);
-  EXPECT_EQ(chosen.directories, (pc::FileDirectories{path("usr/share/zelbrock"), path("saves")}));
+  EXPECT_EQ(chosen.directories, (pc::FileDirectories{path("usr/share/games/zelbrock"), path("saves")}));
   EXPECT_TRUE(fs::is_directory(path("saves")));
   EXPECT_NE(wrong.no_data.find(path("nothing") + " (--data-dir)"), std::string::npos);
   // Found nowhere: the run goes on from here, saying so.
@@ -212,11 +228,11 @@ TEST_F(FilePlacesTest, WindowSavesInTheXdgDataDirectoryOrStopsWithoutData) {
       << none.no_data;
   EXPECT_FALSE(fs::exists(path("data-home"))) << "nothing is made for a run that cannot start";
 
-  with_data("usr/share/zelbrock");
+  with_data("usr/share/games/zelbrock");
   pc::SettledPlaces found = pc::settle_places({}, pc::FrontKind::kWindow, kDataFiles, host_);
   EXPECT_EQ(found.no_data, "");
   EXPECT_EQ(found.directories,
-            (pc::FileDirectories{path("usr/share/zelbrock"), path("data-home/zelbrock")}));
+            (pc::FileDirectories{path("usr/share/games/zelbrock"), path("data-home/zelbrock")}));
   EXPECT_TRUE(fs::is_directory(path("data-home/zelbrock")));
   EXPECT_TRUE(found.warnings.empty());
 

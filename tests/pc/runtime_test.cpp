@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 
 #include "pc/dos.hpp"
 #include "pc/dos_file.hpp"
+#include "pc/host_file.hpp"
 #include "pc/machine.hpp"
 #include "support/test_pc.hpp"
 
@@ -168,6 +172,82 @@ TEST_F(Runtime, AllocationCanBeMadeToFail) {
   EXPECT_NE(third, nullptr);
   pc::dos_free(first);
   pc::dos_free(third);
+}
+
+// A front that counts the machine's calls and keeps the save lock's state.
+class WatchingFront : public pc::Front {
+ public:
+  bool open_display() override { return true; }
+  void close_display() override {}
+  void wait_for_input() override {}
+  std::uint64_t sync(std::uint64_t now_ns) override {
+    ++syncs;
+    return now_ns + 1;  // called at every service
+  }
+  void refresh_saved_files() override { ++refreshes; }
+  bool lock_saved_files() override { return locked = true; }
+  void unlock_saved_files() override { locked = false; }
+  int syncs = 0, refreshes = 0;
+  bool locked = false;
+};
+
+// A lock holds off every other open of the file, within the process too,
+// until it is let go or the file closed; the waiting side gives up after
+// its patience.
+TEST(HostFileLocks, AnotherOpenWaitsItsPatienceThenHasIt) {
+  write_host_file("held.lck", "");
+  const int first = ::open("held.lck", O_RDONLY | O_CLOEXEC);
+  const int second = ::open("held.lck", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  using namespace std::chrono;
+  ASSERT_EQ(pc::lock_file(first, milliseconds(0)), pc::FileLock::kHeld);
+  const auto start = steady_clock::now();
+  EXPECT_EQ(pc::lock_file(second, milliseconds(30)), pc::FileLock::kBusy);
+  EXPECT_GE(steady_clock::now() - start, milliseconds(30));
+  pc::unlock_file(first);
+  EXPECT_EQ(pc::lock_file(second, milliseconds(0)), pc::FileLock::kHeld);
+  ::close(second);  // closing lets it go too
+  EXPECT_EQ(pc::lock_file(first, milliseconds(0)), pc::FileLock::kHeld);
+  ::close(first);
+}
+
+// While the program holds a lock the machine calls no front: no input, no
+// pause, no end of the run can come between the lock and its release. The
+// front's own lock is held just as long; a save is brought up to date by
+// the front before it is read.
+TEST(DosLocks, TheFrontIsNotCalledWhileALockIsHeld) {
+  WatchingFront front;
+  pc::PowerOnSettings settings;
+  settings.data_files = {"6x6.blf"};
+  pc::power_on(front, settings);
+  pc::DosFile* guard = pc::dos_fopen("HSCR.LCK", "a");
+  ASSERT_NE(guard, nullptr);
+  const int before = front.syncs;
+  ASSERT_EQ(pc::dos_lock(guard, 0, 1), 0);
+  EXPECT_TRUE(front.locked);
+  EXPECT_EQ(pc::dos_lock(guard, 0, 1), -1);  // held already
+  EXPECT_EQ(front.refreshes, 0);
+  for (int n = 0; n < 20; ++n) pc::dos_fclose(pc::dos_fopen("HSCR.DAT", "r"));
+  EXPECT_EQ(front.refreshes, 20);
+  EXPECT_EQ(front.syncs, before);
+  EXPECT_EQ(pc::machine().locks_held, 1);
+  ASSERT_EQ(pc::dos_unlock(guard, 0, 1), 0);
+  EXPECT_FALSE(front.locked);
+  EXPECT_EQ(pc::dos_unlock(guard, 0, 1), -1);  // not held
+  pc::dos_fclose(guard);
+  EXPECT_GT(front.syncs, before);  // the machine caught up
+  EXPECT_EQ(pc::machine().locks_held, 0);
+
+  // Closing a locked file lets everything go.
+  guard = pc::dos_fopen("HSCR.LCK", "a");
+  ASSERT_EQ(pc::dos_lock(guard, 0, 1), 0);
+  pc::dos_fclose(guard);
+  EXPECT_FALSE(front.locked);
+  EXPECT_EQ(pc::machine().locks_held, 0);
+  const int fd = ::open("HSCR.LCK", O_RDONLY | O_CLOEXEC);
+  EXPECT_EQ(pc::lock_file(fd, std::chrono::milliseconds(0)), pc::FileLock::kHeld);
+  ::close(fd);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// HSCR.DAT and HSCR.NEW as something other than a table: FIFOs, devices,
+// HSCR.DAT, HSCR.NEW and HSCR.LCK as something other than a table (or a
+// lock): FIFOs, devices,
 // directories, links, endless and huge files, lone CR line ends. Nothing
 // may wait on them, read them without bound, write through a link or
 // replace anything but a regular file. Each case runs in a child process
@@ -139,6 +140,29 @@ const Case kCases[] = {
        EXPECT_FALSE(fs::is_symlink("HSCR.DAT"));
        EXPECT_EQ(read_bytes("HSCR.DAT"), kNewTable);
        EXPECT_FALSE(fs::exists(fs::symlink_status("HSCR.NEW")));
+     }},
+    {"HSCR.LCK is a link to a file elsewhere: not followed, the table not replaced, and said",
+     [] {
+       write_bytes("HSCR.DAT", kOldTable);
+       write_bytes("victim", "precious");
+       fs::create_symlink("victim", "HSCR.LCK");
+     },
+     [](const ChildRun& run) {
+       EXPECT_EQ(read_bytes("victim"), "precious");
+       EXPECT_TRUE(fs::is_symlink("HSCR.LCK"));
+       EXPECT_EQ(read_bytes("HSCR.DAT"), kOldTable);
+       said(run, "HSCR.LCK");
+       said(run, "Too many levels of symbolic links");
+     }},
+    {"HSCR.LCK is a FIFO: nothing waits on it, the table is not replaced, and the FIFO stays",
+     [] {
+       write_bytes("HSCR.DAT", kOldTable);
+       ASSERT_EQ(mkfifo("HSCR.LCK", 0644), 0);
+     },
+     [](const ChildRun& run) {
+       EXPECT_TRUE(fs::is_fifo("HSCR.LCK"));
+       EXPECT_EQ(read_bytes("HSCR.DAT"), kOldTable);
+       said(run, "HSCR.LCK is a FIFO");
      }},
     {"HSCR.NEW is a FIFO: the table is not replaced, and the FIFO stays",
      [] {

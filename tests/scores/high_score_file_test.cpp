@@ -151,6 +151,23 @@ TEST_F(HighScoreFileTest, WritesTheWholeTableInItsFormat) {
             (Entries{{"ABCDEFGHIJKLMNOPQR", "4294967295"}, {"", "100000000"}, {"Zed", "0"}}));
 }
 
+// An entry goes into the table as the file has it when it is stored, not
+// as it was when the game ended; a score the table no longer takes leaves
+// the file as it is.
+TEST_F(HighScoreFileTest, StoresAnEntryIntoTheTableAsTheFileHasItNow) {
+  std::vector<std::pair<std::string, std::string>> ten;
+  for (int n = 0; n < 10; ++n) ten.push_back({"P" + std::to_string(n), std::to_string(1000 - 100 * n)});
+  write_bytes("HSCR.DAT", table_bytes(ten));
+  EXPECT_EQ(store_high_score(650, "New"), 1);
+  auto after = ten;
+  after.insert(after.begin() + 4, {"New", "650"});
+  after.pop_back();
+  EXPECT_EQ(read_bytes("HSCR.DAT"), table_bytes(after));
+  EXPECT_EQ(store_high_score(200, "Late"), 0);  // the tenth is 200 now
+  EXPECT_EQ(read_bytes("HSCR.DAT"), table_bytes(after));
+  EXPECT_FALSE(std::filesystem::exists("HSCR.NEW"));
+}
+
 TEST_F(HighScoreFileTest, ReplacesAFileWhoseNameDiffersInCase) {
   write_bytes("hscr.dat", table_bytes({{"old", "5"}}));
   highscoretabletype table = read_table();

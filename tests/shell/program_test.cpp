@@ -122,4 +122,29 @@ TEST_F(ProgramTest, RunsAgainAfterARunEndedWithTheHeapGivenBack) {
   EXPECT_EQ(file_bytes("first.raw").size(), 64000u);
 }
 
+// The data files as built are the sizes their headers give them; a font
+// cut short and a picture with bytes after it are named on stderr, and the
+// program runs on with them.
+TEST_F(ProgramTest, DataFilesOfAnotherSizeThanTheirHeadersGiveAreNamed) {
+  auto run_stderr = [] {
+    std::ofstream("run.script") << kExit;
+    std::vector<char*> argv{const_cast<char*>("zelbrock-headless"), const_cast<char*>("run.script")};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(pc::run_headless(int(argv.size()), argv.data(), main, program_info()), 0);
+    return ::testing::internal::GetCapturedStderr();
+  };
+  EXPECT_EQ(run_stderr(), "video mode: 3\n");
+  std::filesystem::resize_file("6x6.blf", 100);
+  std::ofstream("backg2.pic", std::ios::binary | std::ios::app) << "xx";
+  const std::string err = run_stderr();
+  EXPECT_NE(err.find("zelbrock-headless: the data file 6x6.blf is 100 bytes, not the 1154 to 1155 "
+                     "bytes of a font of 6 x 6: it is used as it is\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("zelbrock-headless: the data file backg2.pic is 3004 bytes, not the 3002 "
+                     "bytes of a picture of 60 x 50: it is used as it is\n"),
+            std::string::npos)
+      << err;
+}
+
 }  // namespace
