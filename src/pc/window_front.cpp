@@ -160,7 +160,7 @@ bool WindowFront::pump() {
     any = true;
   }
   std::uint64_t real = real_now_ns();
-  input_.flush_stale_key(real);
+  input_.flush_waiting_input(real);
   next_pump_ns_ = real + screen_.present_interval_ns();
   check_window_still_there();
   // (A window closed since may still report its focus lost: no pause then.)
@@ -179,7 +179,7 @@ void WindowFront::wait_for_events(std::uint64_t real_deadline) {
     maybe_present(real);
     if (real + kMinSleepNs > real_deadline) return;
     std::uint64_t until = real_deadline;
-    if (auto text = input_.text_wait_ends()) until = std::min(until, std::max(*text, real + kMinSleepNs));
+    if (auto held = input_.input_wait_ends()) until = std::min(until, std::max(*held, real + kMinSleepNs));
     if (wait_once(until)) return;
   }
 }
@@ -203,7 +203,7 @@ bool WindowFront::wait_once(std::uint64_t real_deadline) {
   SDL_Event event;
   if (!SDL_WaitEventTimeout(&event, ms)) {  // it looked at the events too
     std::uint64_t now = real_now_ns();
-    input_.flush_stale_key(now);
+    input_.flush_waiting_input(now);
     next_pump_ns_ = now + screen_.present_interval_ns();
     check_window_still_there();
     return false;
