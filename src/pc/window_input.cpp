@@ -126,7 +126,12 @@ void WindowInput::flush_pending_key() {
 
 void WindowInput::flush_waiting_input(std::uint64_t real_ns) {
   if (pending_ && real_ns - pending_->real_ns >= kTextWaitNs) flush_pending_key();
-  if (held_buttons_ && SDL_GetTicks() != held_buttons_->timestamp) give_held_buttons();
+  // SDL stamps each event with its clock when the event is queued: once the
+  // clock is past a timestamp (and a millisecond has passed, whatever the
+  // stamp says), no more events come with it.
+  if (held_buttons_ && (Sint32(SDL_GetTicks() - held_buttons_->timestamp) > 0 ||
+                        real_ns >= held_buttons_->real_ns + kMsNs))
+    give_held_buttons();
 }
 
 std::optional<std::uint64_t> WindowInput::input_wait_ends() const {
