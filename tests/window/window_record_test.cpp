@@ -153,7 +153,10 @@ class BusyHostFront : public pc::Front {
           for (std::uint64_t i = between(2, 12); i > 0; --i) {
             m.mouse.move(int(between(0, 800)) - 400, int(between(0, 7)) - 3);
             ++motions_;
-            if (chance(50)) m.mouse.point_at(int(between(0, 639)), int(between(0, 199))), ++motions_;
+            if (chance(50)) {
+              m.mouse.point_at(int(between(0, 639)), int(between(0, 199)));
+              ++motions_;
+            }
           }
           break;
         default: m.mouse.set_buttons(std::uint16_t(between(0, 7)), m.clock.now_ns()); break;
@@ -236,7 +239,9 @@ TEST(WindowRecord, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
     std::uint64_t motion_lines = 0;
     for (std::string line; std::getline(lines, line);)
       motion_lines += line.rfind("mouse move", 0) == 0 || line.rfind("mouse point", 0) == 0;
-    if (settings.mouse_present) EXPECT_LT(motion_lines, host.motions());
+    if (settings.mouse_present) {
+      EXPECT_LT(motion_lines, host.motions());
+    }
   }
 }
 
