@@ -127,8 +127,8 @@ void WindowInput::flush_pending_key() {
 void WindowInput::flush_waiting_input(std::uint64_t real_ns) {
   if (pending_ && real_ns - pending_->real_ns >= kTextWaitNs) flush_pending_key();
   // SDL stamps each event with its clock when the event is queued: once the
-  // clock is past a timestamp (and a millisecond has passed, whatever the
-  // stamp says), no more events come with it.
+  // clock is past the last one's timestamp (and a millisecond has passed,
+  // whatever the stamp says), no more events come with it.
   if (held_buttons_ && (Sint32(SDL_GetTicks() - held_buttons_->timestamp) > 0 ||
                         real_ns >= held_buttons_->real_ns + kMsNs))
     give_held_buttons();
@@ -219,10 +219,11 @@ void WindowInput::button(const SDL_MouseButtonEvent& event, const ViewRect& view
   } else {
     buttons_ &= ~bit;
   }
-  if (held_buttons_ && (held_buttons_->timestamp != event.timestamp ||
-                        held_buttons_->count == int(held_buttons_->masks.size())))
+  if (held_buttons_ && held_buttons_->count == int(held_buttons_->masks.size()))
     give_held_buttons();
-  if (!held_buttons_) held_buttons_ = HeldButtons{event.timestamp, real_now_ns(), {}, 0};
+  if (!held_buttons_) held_buttons_ = HeldButtons{};
+  held_buttons_->timestamp = event.timestamp;
+  held_buttons_->real_ns = real_now_ns();
   held_buttons_->masks[std::size_t(held_buttons_->count++)] = buttons_;
 }
 

@@ -10,10 +10,11 @@
 // Mouse: without capture the driver's pointer follows the host's pointer
 // while it is over the picture, and that motion counts as mickeys; the bars,
 // the world outside the window, and leaving or entering give no motion. With
-// capture (relative mode) every motion counts, at the picture's scale. The
-// button changes of one host timestamp reach the PC at one moment, as one
-// change to the driver (mouse.hpp): they wait until no more can come with
-// that timestamp (SDL's clock has passed it), at most a millisecond.
+// capture (relative mode) every motion counts, at the picture's scale.
+// Button changes of one host timestamp reach the PC at one moment, as one
+// change to the driver (mouse.hpp): a change waits, with those that follow
+// it, until no more can come with the last one's timestamp (SDL's clock has
+// passed it), a millisecond at most.
 //
 // Every input the PC receives from the window goes through the few delivery
 // functions at the end of the class, at the emulated moment it is applied.
@@ -57,8 +58,8 @@ class WindowInput {
 
   // Input held back whose wait is over goes in: a key still waiting for its
   // text event after kTextWaitNs as it is, button changes once SDL's clock
-  // has passed their timestamp. Called when SDL's queue has just been
-  // emptied. When the next wait ends (real time).
+  // has passed the last one's timestamp. Called when SDL's queue has just
+  // been emptied. When the next wait ends (real time).
   void flush_waiting_input(std::uint64_t real_ns);
   std::optional<std::uint64_t> input_wait_ends() const;
 
@@ -78,11 +79,11 @@ class WindowInput {
     std::int32_t keycode;
     std::uint64_t real_ns;
   };
-  struct HeldButtons {  // button changes of one host timestamp, not given yet
-    std::uint32_t timestamp;
-    std::uint64_t real_ns;  // when the first came
-    std::array<std::uint16_t, 8> masks;
-    int count;
+  struct HeldButtons {  // button changes not given yet, the last one's timestamp
+    std::uint32_t timestamp = 0;
+    std::uint64_t real_ns = 0;  // when the last came
+    std::array<std::uint16_t, 8> masks{};
+    int count = 0;
   };
   bool take_host_key(int sdl_scancode, std::uint16_t mods);
   void flush_pending_key();

@@ -402,8 +402,9 @@ TEST(WindowRecordFile, MotionTheProgramHasNotSeenIsOneLine) {
 
 // Button changes with one host timestamp reach the PC at one moment, even
 // when SDL hands them over in two looks at its queue with the program
-// running between: both buttons down, never the left alone first. The
-// recording holds them so, and the replay sees the same.
+// running between, and so do those that follow them within SDL's
+// millisecond: the buttons pressed together, never the left alone first.
+// The recording holds them so, and the replay sees the same.
 TEST(WindowRecord, HostButtonsOfOneTimestampReachThePcAsOneChange) {
   pc::HeadlessFront front{pc::Script{}};
   pc::power_on(front);
@@ -435,14 +436,17 @@ TEST(WindowRecord, HostButtonsOfOneTimestampReachThePcAsOneChange) {
   press(SDL_BUTTON_RIGHT, stamp);
   input.flush_waiting_input(real_start);  // the queue empty, its millisecond not over
   EXPECT_EQ(read_buttons(), 0);
-  press(SDL_BUTTON_MIDDLE, stamp + 1);  // a later one: the first two go in now
-  EXPECT_EQ(read_buttons(), 3);
-  input.release_everything();  // the focus lost: the middle goes in, then all go up
+  press(SDL_BUTTON_MIDDLE, stamp + 1);
+  EXPECT_EQ(read_buttons(), 0);
+  input.flush_waiting_input(pc::real_now_ns() + 2'000'000);  // the millisecond over
   EXPECT_EQ(read_buttons(), 7);
+  input.release_everything();
   EXPECT_EQ(read_buttons(), 0);
   record.reset();
   const std::string text = read_file("buttons.zbs");
-  EXPECT_NE(text.find("mouse buttons 1\nmouse buttons 3\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("mouse buttons 1\nmouse buttons 3\nmouse buttons 7\nwait "),
+            std::string::npos)
+      << text;
 }
 
 TEST(WindowRecordFile, WaitsAndJumpsLongerThanADayAreWrittenInDays) {
