@@ -1,8 +1,8 @@
 // Fuzz target: an input script of any content through the script parser.
 // Besides not crashing, what it takes must keep the limits the headless
-// front relies on: every wait within a day and all of them within a year,
-// every snapshot name a plain file name, every line number a line of the
-// text; and what it turns away names a line of the text with a reason.
+// front relies on: every wait and jump within a day and all of them within
+// a year, every snapshot name a plain file name, every line number a line of
+// the text; and what it turns away names a line of the text with a reason.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const pc::ScriptStep& step : script.steps) {
     if (step.wait_ns > pc::kMaxWaitNs) broken("a wait exceeds a day");
     total += step.wait_ns;
+    if (const auto* jump = std::get_if<pc::step::Jump>(&step.action)) {
+      if (jump->ns > pc::kMaxWaitNs) broken("a jump exceeds a day");
+      total += jump->ns;
+    }
     if (step.line < previous_line || step.line > lines) broken("a step out of its line");
     previous_line = step.line;
     if (const auto* snap = std::get_if<pc::step::Snap>(&step.action))
@@ -51,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           at->y > pc::kMaxMouseY)
         broken("a mouse position out of range");
   }
-  if (total > pc::kMaxScriptWaitNs) broken("the waits exceed a year");
+  if (total > pc::kMaxScriptTimeNs) broken("the waits and jumps exceed a year");
   return 0;
 }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "pc/boot.hpp"
@@ -18,7 +19,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   bool display = true;
   std::string script_path;
   std::string snapshot_directory = ".";
-  long long epoch = -1;  // none given: the script's `time`, else the default
+  std::optional<long long> epoch;  // none given: the script's `time`, else the default
   CommandLine command_line(
       "zelbrock-headless", "[OPTION]... SCRIPT",
       "Runs Zelbrock from the current directory on the input script SCRIPT (- reads it\n"
@@ -31,7 +32,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
                       "the PC's clock at power-on, in seconds since 1970\n"
                       "(it seeds the pieces; it wins over the script's `time`;\n"
                       "default 770558400, June 1994)",
-                      whole_number(0, kLatestEpochSeconds, epoch));
+                      whole_number(kEarliestEpochSeconds, kLatestEpochSeconds, epoch));
   command_line.option("data-dir", "DIR", "read the fonts and pictures from DIR",
                       directory_name(places.data_dir));
   command_line.option("save-dir", "DIR", "read and write the high-score table in DIR",
@@ -58,7 +59,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   }
   Script script = std::get<Script>(std::move(loaded));
   settings = script_power_on(script, settings);
-  if (epoch >= 0) settings.epoch_seconds = epoch;
+  if (epoch) settings.epoch_seconds = *epoch;
 
   SettledPlaces settled = settle_places(places, FrontKind::kHeadless, info.data_files, host);
   if (!settled.no_data.empty()) {

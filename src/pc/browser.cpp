@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "pc/boot.hpp"
@@ -11,6 +12,7 @@
 #include "pc/command_line.hpp"
 #include "pc/dos.hpp"
 #include "pc/machine.hpp"
+#include "pc/script.hpp"
 
 // Brings HSCR.DAT back from the browser's storage into the save directory
 // (the page says once when it cannot store).
@@ -71,7 +73,7 @@ int run_browser(int argc, char** argv, Program program, const ProgramInfo& info)
   use_program_files(settings, info);
   bool display = true;
   std::string script_path;
-  long long epoch = -1;
+  std::optional<long long> epoch;
   CommandLine command_line(
       "zelbrock-page", "[OPTION]... [SCRIPT]",
       "Plays Zelbrock on the page's canvas; with SCRIPT, runs that input script in\n"
@@ -83,7 +85,7 @@ int run_browser(int argc, char** argv, Program program, const ProgramInfo& info)
   command_line.option("time", "EPOCH",
                       "the PC's clock at power-on, in seconds since 1970\n"
                       "(default: the local time; with SCRIPT 770558400, June 1994)",
-                      whole_number(0, 2'147'483'647, epoch));
+                      whole_number(kEarliestEpochSeconds, kLatestEpochSeconds, epoch));
   command_line.notes(info.controls);
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
     script_path = path;
@@ -100,10 +102,10 @@ int run_browser(int argc, char** argv, Program program, const ProgramInfo& info)
     settings.directories = {kDataDirectory, "."};
     settings.program_name = "zelbrock-headless";
     std::optional<std::int64_t> chosen_epoch;
-    if (epoch >= 0) chosen_epoch = epoch;
+    if (epoch) chosen_epoch = *epoch;
     return run_browser_script(script_path, settings, chosen_epoch, display, program, info);
   }
-  settings.epoch_seconds = epoch >= 0 ? epoch : local_epoch_seconds();
+  settings.epoch_seconds = epoch ? *epoch : local_epoch_seconds();
   return run_on_canvas(settings, program, info);
 }
 

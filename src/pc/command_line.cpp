@@ -121,6 +121,15 @@ CommandLine::Check whole_number(long long min, long long max, long long& out) {
   };
 }
 
+CommandLine::Check whole_number(long long min, long long max, std::optional<long long>& out) {
+  return [min, max, &out](const std::string& value) -> std::optional<std::string> {
+    long long v = 0;
+    auto problem = whole_number(min, max, v)(value);
+    if (!problem) out = v;
+    return problem;
+  };
+}
+
 CommandLine::Check directory_name(std::string& out) {
   return [&out](const std::string& value) -> std::optional<std::string> {
     if (value.empty()) return "not a directory's name";

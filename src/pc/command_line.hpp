@@ -58,6 +58,8 @@ class CommandLine {
 
 // Checks for option values: a whole number in [min, max], stored in `out`.
 CommandLine::Check whole_number(long long min, long long max, long long& out);
+// The same for an option that may be left out.
+CommandLine::Check whole_number(long long min, long long max, std::optional<long long>& out);
 // A directory's name (not empty), stored in `out`.
 CommandLine::Check directory_name(std::string& out);
 

@@ -52,8 +52,10 @@ void dos_srand(unsigned seed) { runtime.seed = seed; }
 
 std::int64_t dos_time() {
   charge(cost::keyboard_call_ns);  // a DOS call, INT 21h AH=2Ch
-  return machine().epoch_at_power_on +
-         std::int64_t(machine().clock.now_ns() / 1'000'000'000);
+  // Any power-on time is taken, so the sum wraps as a 64-bit clock would
+  // rather than overflow.
+  return std::int64_t(std::uint64_t(machine().epoch_at_power_on) +
+                      machine().clock.now_ns() / 1'000'000'000);
 }
 
 bool dos_malloc_would_succeed(std::size_t) {

@@ -8,7 +8,9 @@
 // the program does through the BIOS or the mouse driver. So whatever drives
 // the keyboard (host keys, a pad, a script) is seen the same way, at the
 // emulated moment the PC received it: machine().clock.now_ns() during the
-// call.
+// call. Of the program's side the tap hears only when the program first calls
+// the mouse driver after motion came (mouse_seen), which is when the motion
+// before may have been seen.
 //
 // One tap at a time, set by the window's entry (window.cpp): the recorder
 // (window_record.hpp), which writes the session as a script, or the replayer
@@ -43,6 +45,11 @@ class InputTap {
   // The clock moved on from `from_ns` to `to_ns` with the program not
   // running meanwhile (pacing behind a busy host, a wait for a key).
   virtual bool clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) = 0;
+
+  // The program called the mouse driver after motion or a pointer reached
+  // it: from now on it may have seen them (a recorder writes the motion it
+  // has combined).
+  virtual void mouse_seen() {}
 
   // A front wrote a picture of the screen as it stands (the window's F12);
   // `name` is the file's name without its extension.

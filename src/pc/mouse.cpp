@@ -14,6 +14,7 @@ void MouseDriver::power_on(bool mouse_present) {
 
 int MouseDriver::reset() {
   if (!installed_) return 0;
+  look();
   std::uint16_t held = held_;
   *this = MouseDriver{};
   buttons_ = held_ = held;  // the hardware's buttons stay as they are
@@ -28,11 +29,36 @@ void MouseDriver::hide() {
   if (installed_) --cursor_counter_;
 }
 
+void MouseDriver::note_motion_seen() {
+  motion_unseen_ = false;
+  if (InputTap* tap = input_tap()) tap->mouse_seen();
+}
+
+std::uint64_t MouseDriver::reading_interval_ns() const {
+  return *std::max_element(gaps_.begin(), gaps_.end());
+}
+
+void MouseDriver::take_waiting(std::uint64_t turn_ns) {
+  before_ = buttons_;
+  buttons_ = waiting_[0].mask;
+  buttons_at_ns_ = waiting_[0].at_ns;
+  shown_ns_ = turn_ns;
+  buttons_read_ = false;
+  std::copy(waiting_.begin() + 1, waiting_.begin() + waiting_count_, waiting_.begin());
+  --waiting_count_;
+}
+
 void MouseDriver::note_buttons_read(std::uint64_t now_ns) {
-  if (waiting_count_ && buttons_read_ && now_ns >= settles_ns_) {  // the next state's turn
-    apply_buttons(waiting_[0]);
-    std::copy(waiting_.begin() + 1, waiting_.begin() + waiting_count_, waiting_.begin());
-    --waiting_count_;
+  // The next state's turn, once the one read has lasted its while.
+  if (waiting_count_ && buttons_read_ && now_ns >= settles_ns_)
+    take_waiting(std::max(settles_ns_, waiting_[0].at_ns));
+  // A state that had its turn and is gone, with no reading in the time a
+  // reading takes, is passed over: the program was not reading then.
+  const std::uint64_t allowance = reading_interval_ns() + kShortestStateNs;
+  while (waiting_count_ && !buttons_read_) {
+    const std::uint64_t due = std::max(shown_ns_, waiting_[0].at_ns) + allowance;
+    if (now_ns <= due) break;
+    take_waiting(due);  // the next one's turn began there
   }
   if (!buttons_read_) {  // seen now: it stays a little longer, for the reads that follow
     buttons_read_ = true;
@@ -45,15 +71,21 @@ void MouseDriver::clamp_position() {
   y_ = std::clamp(y_, min_y_, max_y_);
 }
 
-void MouseDriver::set_position(int x, int y) {
-  if (!installed_) return;
+void MouseDriver::place(int x, int y) {
   x_ = x;
   y_ = y;
   clamp_position();
 }
 
+void MouseDriver::set_position(int x, int y) {
+  if (!installed_) return;
+  look();
+  place(x, y);
+}
+
 void MouseDriver::set_horizontal_limits(int min_x, int max_x) {
   if (!installed_) return;
+  look();
   min_x_ = std::min(min_x, max_x);
   max_x_ = std::max(min_x, max_x);
   clamp_position();
@@ -61,31 +93,23 @@ void MouseDriver::set_horizontal_limits(int min_x, int max_x) {
 
 void MouseDriver::set_vertical_limits(int min_y, int max_y) {
   if (!installed_) return;
+  look();
   min_y_ = std::min(min_y, max_y);
   max_y_ = std::max(min_y, max_y);
   clamp_position();
 }
 
-std::int16_t MouseDriver::saturate(std::int32_t v) {
-  return std::int16_t(std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
-                                               std::numeric_limits<std::int16_t>::max()));
-}
-
-MouseDriver::Motion MouseDriver::read_motion() {
-  if (!installed_) return {0, 0};
-  Motion m{saturate(motion_x_), saturate(motion_y_)};
-  motion_x_ = motion_y_ = 0;
-  return m;
-}
-
 std::uint16_t MouseDriver::disable() {
   if (!installed_) return 0xFFFF;
+  look();
   enabled_ = false;
   return 0x1F;
 }
 
 void MouseDriver::enable() {
-  if (installed_) enabled_ = true;
+  if (!installed_) return;
+  look();
+  enabled_ = true;
 }
 
 namespace {
@@ -103,9 +127,9 @@ int moved(int position, std::int64_t units, int min, int max) {
 }
 }  // namespace
 
-void MouseDriver::move(int dx_mickeys, int dy_mickeys) {
-  if (InputTap* tap = input_tap(); tap && !tap->mouse_motion(dx_mickeys, dy_mickeys)) return;
+void MouseDriver::apply_motion(int dx_mickeys, int dy_mickeys) {
   if (!installed_ || !enabled_) return;
+  motion_unseen_ = true;
   motion_x_ = add_motion(motion_x_, dx_mickeys);
   motion_y_ = add_motion(motion_y_, dy_mickeys);
   // Virtual units = mickeys x 8 / (mickeys per 8 units), remainders carried.
@@ -117,9 +141,31 @@ void MouseDriver::move(int dx_mickeys, int dy_mickeys) {
   remainder_y_ = int(eighths_y % mickeys_y_);
 }
 
+void MouseDriver::move(int dx_mickeys, int dy_mickeys) {
+  if (InputTap* tap = input_tap(); tap && !tap->mouse_motion(dx_mickeys, dy_mickeys)) return;
+  apply_motion(dx_mickeys, dy_mickeys);
+}
+
 void MouseDriver::point_at(int x, int y) {
   if (InputTap* tap = input_tap(); tap && !tap->mouse_point(x, y)) return;
-  set_position(x, y);
+  if (!installed_) return;
+  motion_unseen_ = true;
+  place(x, y);
+}
+
+MouseDriver MouseDriver::after_motion(int dx_mickeys, int dy_mickeys) const {
+  MouseDriver after = *this;
+  after.apply_motion(dx_mickeys, dy_mickeys);
+  return after;
+}
+
+MouseDriver MouseDriver::after_point(int x, int y) const {
+  MouseDriver after = *this;
+  if (after.installed_) {
+    after.motion_unseen_ = true;
+    after.place(x, y);
+  }
+  return after;
 }
 
 void MouseDriver::move_to(int x, int y) {
@@ -127,28 +173,45 @@ void MouseDriver::move_to(int x, int y) {
   motion_x_ = add_motion(motion_x_, (std::int64_t(x) - x_) * mickeys_x_ / 8);
   motion_y_ = add_motion(motion_y_, (std::int64_t(y) - y_) * mickeys_y_ / 8);
   remainder_x_ = remainder_y_ = 0;
-  x_ = x;
-  y_ = y;
-  clamp_position();
+  place(x, y);
 }
 
-void MouseDriver::apply_buttons(std::uint16_t mask) {
-  buttons_ = mask;
-  buttons_read_ = false;
+namespace {
+// Whether the changes `before` to `latest` and `latest` to `next` are one
+// change: no button goes back within them.
+bool one_change(std::uint16_t before, std::uint16_t latest, std::uint16_t next) {
+  return ((before ^ latest) & (latest ^ next)) == 0;
 }
+}  // namespace
 
 void MouseDriver::set_buttons(std::uint16_t mask, std::uint64_t now_ns) {
   if (InputTap* tap = input_tap(); tap && !tap->mouse_buttons(mask)) return;
   if (!installed_ || !enabled_) return;
   mask &= 7;
   if (mask == held_) return;
+  const std::uint16_t latest = held_;
   held_ = mask;
+  // At one moment, the change goes with the one before it, if that is unread.
+  if (waiting_count_ > 0) {
+    Change& last = waiting_[waiting_count_ - 1];
+    const std::uint16_t before = waiting_count_ > 1 ? waiting_[waiting_count_ - 2].mask : buttons_;
+    if (last.at_ns == now_ns && one_change(before, latest, mask)) {
+      last.mask = mask;
+      return;
+    }
+  } else if (!buttons_read_ && buttons_at_ns_ == now_ns && one_change(before_, latest, mask)) {
+    buttons_ = mask;
+    return;
+  }
   if (waiting_count_ == 0 && buttons_read_ && now_ns >= settles_ns_) {
-    apply_buttons(mask);
+    before_ = buttons_;
+    buttons_ = mask;
+    buttons_at_ns_ = shown_ns_ = now_ns;
+    buttons_read_ = false;
   } else if (waiting_count_ < kWaitingChanges) {
-    waiting_[waiting_count_++] = mask;
+    waiting_[waiting_count_++] = {mask, now_ns};
   } else {
-    waiting_[kWaitingChanges - 1] = mask;
+    waiting_[kWaitingChanges - 1] = {mask, now_ns};
   }
 }
 

@@ -13,16 +13,27 @@
 // position, 07h/08h horizontal/vertical limits, 0Bh read motion counters,
 // 1Fh disable driver (20h enables it again).
 //
-// A click shorter than the program's polling (a touchpad tap) is not lost:
-// every state of the buttons lasts until the program has read it (03h) and
-// then for kShortestStateNs of emulated time more (a program often reads the
-// position with 03h just before it looks at the buttons), and later changes
-// wait behind it in their order. Both fronts, and a recording replayed,
-// therefore see the same clicks.
+// The buttons: the program sees the mouse's buttons as they are, except for a
+// state it would otherwise never see. Changes that reach the driver at one
+// emulated moment are one change (both buttons pressed together are 3, never
+// 1 first), unless a button goes back within it: a press and its release at
+// one moment (a touchpad's tap) is a click all the same. A state that is
+// gone before the program has read it (03h) waits for the program, and every
+// state, once read, lasts kShortestStateNs more (a program often reads the
+// position with 03h just before it looks at the buttons); later changes wait
+// behind it in their order. But a state waits only as long as a reading would
+// have come: until it has been gone, or its turn has come, for the program's
+// reading interval (the longest of its last few gaps between two reads) and
+// kShortestStateNs more. A click made while the program reads nothing (a
+// game's pause) is thus gone when the program reads again, as on a PC; one
+// made before the program has begun to read waits for its first reading.
+// Both fronts, and a recording replayed, see the same clicks.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace pc {
 
@@ -54,13 +65,24 @@ class MouseDriver {
   // waiting change may apply (inline: programs poll it in their loops).
   Status status(std::uint64_t now_ns) {
     if (!installed_) return {0, 0, 0};
+    look();
     if (!buttons_read_ || waiting_count_) note_buttons_read(now_ns);
+    gaps_[next_gap_] = now_ns > last_read_ns_ ? now_ns - last_read_ns_ : 0;
+    next_gap_ = (next_gap_ + 1) % kGaps;
+    last_read_ns_ = now_ns;
     return {buttons_, std::int16_t(x_), std::int16_t(y_)};
   }
   void set_position(int x, int y);                 // 04h
   void set_horizontal_limits(int min_x, int max_x);  // 07h
   void set_vertical_limits(int min_y, int max_y);    // 08h
-  Motion read_motion();                            // 0Bh
+  // 0Bh (inline: the play loop reads it every pass).
+  Motion read_motion() {
+    if (!installed_) return {0, 0};
+    look();
+    Motion m{saturate(motion_x_), saturate(motion_y_)};
+    motion_x_ = motion_y_ = 0;
+    return m;
+  }
   // 1Fh: returns 0x1F when done, 0xFFFF when there is no driver to disable.
   std::uint16_t disable();
   void enable();                                   // 20h
@@ -84,6 +106,13 @@ class MouseDriver {
   void set_buttons(std::uint16_t mask, std::uint64_t now_ns);
   static constexpr std::uint64_t kShortestStateNs = 1'000'000;
 
+  // --- for a recorder that writes several motions as one line -----------------
+  // This driver as move(dx, dy) or point_at(x, y) will leave it (the input tap
+  // left out), and whether two drivers are in the same state.
+  MouseDriver after_motion(int dx_mickeys, int dy_mickeys) const;
+  MouseDriver after_point(int x, int y) const;
+  bool operator==(const MouseDriver&) const = default;
+
   // --- what a front shows -----------------------------------------------------
   bool installed() const { return installed_; }
   bool enabled() const { return installed_ && enabled_; }
@@ -94,10 +123,30 @@ class MouseDriver {
   std::uint16_t buttons() const { return held_; }
 
  private:
+  struct Change {
+    std::uint16_t mask;
+    std::uint64_t at_ns;  // when the mouse changed to it
+    bool operator==(const Change&) const = default;
+  };
+
   void clamp_position();
-  static std::int16_t saturate(std::int32_t v);
-  void apply_buttons(std::uint16_t mask);
+  static std::int16_t saturate(std::int32_t v) {
+    return std::int16_t(std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
+                                                 std::numeric_limits<std::int16_t>::max()));
+  }
+  void apply_motion(int dx_mickeys, int dy_mickeys);
+  void place(int x, int y);
+  // The program calls the driver: motion and pointers that came since are
+  // seen now (the input tap hears of it).
+  void look() {
+    if (motion_unseen_) note_motion_seen();
+  }
+  void note_motion_seen();
   void note_buttons_read(std::uint64_t now_ns);
+  // The oldest waiting change becomes the state reported, its turn begun at
+  // `turn_ns`.
+  void take_waiting(std::uint64_t turn_ns);
+  std::uint64_t reading_interval_ns() const;
 
   bool installed_ = true;
   bool enabled_ = true;
@@ -109,16 +158,30 @@ class MouseDriver {
   // Motion not yet turned into whole virtual units (in mickeys x 8).
   int remainder_x_ = 0, remainder_y_ = 0;
   std::int32_t motion_x_ = 0, motion_y_ = 0;
-  std::uint16_t buttons_ = 0;  // as the driver reports them
-  std::uint16_t held_ = 0;     // as the mouse holds them
+  bool motion_unseen_ = false;  // motion or a pointer came since the program's last call
+  std::uint16_t buttons_ = 0;   // as the driver reports them
+  std::uint16_t held_ = 0;      // as the mouse holds them
+  // While buttons_ is unread: the state reported before it, when the mouse
+  // changed to it, and since when it is reported (its turn).
+  std::uint16_t before_ = 0;
+  std::uint64_t buttons_at_ns_ = 0, shown_ns_ = 0;
   // Whether the program has read buttons_, and from when they may change
-  // after that; the changes waiting (oldest first; a full queue takes the newest in its
-  // last place, so the final state is never lost).
+  // after that; the changes waiting (oldest first; a full queue takes the
+  // newest in its last place, so the final state is never lost).
   bool buttons_read_ = true;
   std::uint64_t settles_ns_ = 0;
   static constexpr int kWaitingChanges = 16;
-  std::array<std::uint16_t, kWaitingChanges> waiting_{};
+  std::array<Change, kWaitingChanges> waiting_{};
   int waiting_count_ = 0;
+  // The program's last button reads: when the last came, the gaps before it.
+  // Before it has read a few times its interval is not known, and a state
+  // waits for its first reading.
+  static constexpr int kGaps = 4;
+  static constexpr std::uint64_t kUnknownGapNs = std::numeric_limits<std::uint64_t>::max() / 4;
+  std::array<std::uint64_t, kGaps> gaps_{kUnknownGapNs, kUnknownGapNs, kUnknownGapNs,
+                                         kUnknownGapNs};
+  int next_gap_ = 0;
+  std::uint64_t last_read_ns_ = 0;
 };
 
 }  // namespace pc

@@ -64,6 +64,8 @@ constexpr WaitUnit kWaitUnits[] = {
     {"tick", 65536ull * 1'000'000'000ull, kPitInputHz},
 };
 
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
 enum class Duration { kBad, kTooLong };
 
 // A wait as a count and a unit, in nanoseconds; kTooLong when it is longer
@@ -87,11 +89,12 @@ std::variant<std::uint64_t, Duration> parse_duration(const std::string& s) {
   return std::uint64_t(ns);
 }
 
-// `text` as it can be shown in a message: control bytes as \xNN.
+// `text` as it can be shown in a message: control bytes and every byte
+// beyond ASCII (a byte-order mark, UTF-8, code page 437) as \xNN.
 std::string shown(const std::string& text) {
   std::string out;
   for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) {
+    if (c < 0x20 || c >= 0x7F) {
       char hex[5];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
@@ -125,8 +128,9 @@ std::optional<std::string> parse_power_on_line(const std::vector<std::string>& w
   if (w[0] == "time") {
     if (w.size() != 2) return "time takes one number, the seconds since 1970";
     auto epoch = parse_int(w[1]);
-    if (!epoch || *epoch < 0 || *epoch > kLatestEpochSeconds)
-      return "bad time '" + shown(w[1]) + "' (seconds since 1970, 0 to " +
+    if (!epoch)
+      return "bad time '" + shown(w[1]) + "' (seconds since 1970, " +
+             std::to_string(kEarliestEpochSeconds) + " to " +
              std::to_string(kLatestEpochSeconds) + ")";
     if (script.epoch_seconds) return "the time is given twice";
     script.epoch_seconds = *epoch;
@@ -249,7 +253,7 @@ const char* key_name(std::uint8_t scan_code) {
 std::variant<Script, ScriptError> parse_script(const std::string& text) {
   Script script;
   std::uint64_t wait = 0;        // the waits since the last action
-  std::uint64_t total_wait = 0;  // all the waits so far
+  std::uint64_t total_time = 0;  // all the waits and jumps so far
   std::istringstream in(text);
   std::string raw;
   int line_number = 0;
@@ -263,12 +267,15 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
     return ScriptError{int(lines_before) + 1, "the script is longer than " +
                                                    std::to_string(kMaxScriptBytes) + " bytes"};
   }
+  // A byte-order mark, as some editors start a UTF-8 file with, is no part
+  // of the first line.
+  if (text.rfind(kByteOrderMark, 0) == 0) in.seekg(std::streamoff(std::strlen(kByteOrderMark)));
   while (std::getline(in, raw)) {
     ++line_number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (raw.size() > kMaxLineLength)
       return ScriptError{line_number, "the line is longer than " +
                                           std::to_string(kMaxLineLength) + " characters"};
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::string line = raw;
     // `type` takes the rest of the line as it stands, `#` included.
     auto first = line.find_first_not_of(" \t");
@@ -297,6 +304,11 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
     started = true;
     if (auto recorded = parse_recorded_line(w)) {
       if (auto* why = std::get_if<std::string>(&*recorded)) return fail(*why);
+      if (const auto* jump = std::get_if<step::Jump>(&std::get<ScriptAction>(*recorded))) {
+        if (total_time + jump->ns > kMaxScriptTimeNs)
+          return fail("the waits and jumps of the script add up to more than a year");
+        total_time += jump->ns;
+      }
       add(std::get<ScriptAction>(std::move(*recorded)));
       continue;
     }
@@ -311,10 +323,10 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
       const std::uint64_t ns = std::get<std::uint64_t>(d);
       if (wait + ns > kMaxWaitNs)
         return fail("the waits since the last action add up to more than a day");
-      if (total_wait + ns > kMaxScriptWaitNs)
-        return fail("the waits of the script add up to more than a year");
+      if (total_time + ns > kMaxScriptTimeNs)
+        return fail("the waits and jumps of the script add up to more than a year");
       wait += ns;
-      total_wait += ns;
+      total_time += ns;
     } else if (verb == "key" || verb == "press" || verb == "release") {
       if (w.size() != 2) return fail(verb + " takes one key name");
       auto key = parse_key_name(w[1]);

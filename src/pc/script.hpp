@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,10 +17,11 @@ namespace pc {
 // overflow or a file written elsewhere.
 inline constexpr std::size_t kMaxScriptBytes = std::size_t(16) << 20;  // 16 MiB
 inline constexpr std::size_t kMaxLineLength = 4096;  // characters of one line
-// One wait, and the waits between two actions together: a day of emulated
-// time. All the waits of a script together: a year.
+// One wait or jump, and the waits between two actions together: a day of
+// emulated time. All the waits and jumps of a script together: a year, so
+// that a script never takes the emulated clock anywhere near its end.
 inline constexpr std::uint64_t kMaxWaitNs = 86'400ull * 1'000'000'000ull;
-inline constexpr std::uint64_t kMaxScriptWaitNs = 365 * kMaxWaitNs;
+inline constexpr std::uint64_t kMaxScriptTimeNs = 365 * kMaxWaitNs;
 // `mouse move`: the mickeys of one motion, as the driver's 16-bit counters
 // hold them. `mouse at`: a pixel whose driver position (x doubled) fits its
 // 16-bit registers; the driver clamps it to its limits.
@@ -82,8 +84,10 @@ struct Script {
   bool mouse_present = true;
 };
 
-// The range of `time EPOCH` (and of the fronts' --time): seconds since 1970.
-inline constexpr std::int64_t kLatestEpochSeconds = 2'147'483'647;
+// The range of `time EPOCH` (and of the fronts' --time): seconds since 1970,
+// whatever a host's 64-bit clock may say.
+inline constexpr std::int64_t kEarliestEpochSeconds = std::numeric_limits<std::int64_t>::min();
+inline constexpr std::int64_t kLatestEpochSeconds = std::numeric_limits<std::int64_t>::max();
 
 struct ScriptError {
   int line;

@@ -121,7 +121,7 @@ std::uint64_t WindowFront::sync(std::uint64_t now_ns) {
   maybe_present(real_now_ns());
   Pacer::Step step = pacer_.step(clock.now_ns(), real_now_ns());
   if (step.sleep_ns >= kMinSleepNs) {
-    wait_for_events(pacer_.real_for(clock.now_ns()));
+    sleep_until_due();
   } else if (step.jump_to) {
     clock.jump_to(*step.jump_to);
     ++stats_.clock_jumps;
@@ -149,6 +149,22 @@ void WindowFront::wait_for_input() {
   idle_clock_ns_ = m.clock.now_ns();
 }
 
+// Input that comes while the PC sleeps reaches it at once, and ends the sleep
+// so that the program takes it at once; but once a sync step of real time at
+// most, else a mouse that sends a thousand events a second would hurry the
+// program on by a step an event. Input sooner than that waits for the step
+// to be over.
+void WindowFront::sleep_until_due() {
+  bool input_came = false;
+  for (;;) {
+    const std::uint64_t due = pacer_.real_for(machine().clock.now_ns());
+    const std::uint64_t until = input_came ? std::min(due, last_woken_ns_ + kSyncStepNs) : due;
+    if (real_now_ns() + kMinSleepNs > until) break;
+    input_came = wait_for_events(until) || input_came;
+  }
+  if (input_came) last_woken_ns_ = real_now_ns();
+}
+
 // --- events --------------------------------------------------------------------
 
 bool WindowFront::pump() {
@@ -160,7 +176,7 @@ bool WindowFront::pump() {
     any = true;
   }
   std::uint64_t real = real_now_ns();
-  input_.flush_stale_key(real);
+  input_.flush_waiting_input(real);
   next_pump_ns_ = real + screen_.present_interval_ns();
   check_window_still_there();
   // (A window closed since may still report its focus lost: no pause then.)
@@ -169,18 +185,18 @@ bool WindowFront::pump() {
 }
 
 // Sleeps until `real_deadline`, or less when input comes (it is then handed
-// to the PC at once). The program does not run meanwhile, so a change check
-// that falls due during the sleep is made before it instead: one look at the
-// screen and at most one present per sync.
-void WindowFront::wait_for_events(std::uint64_t real_deadline) {
+// to the PC at once): true then. The program does not run meanwhile, so a
+// change check that falls due during the sleep is made before it instead:
+// one look at the screen and at most one present per sync.
+bool WindowFront::wait_for_events(std::uint64_t real_deadline) {
   for (;;) {
     std::uint64_t real = real_now_ns();
     if (unchecked_ && next_check_ns_ < real_deadline) next_check_ns_ = real;
     maybe_present(real);
-    if (real + kMinSleepNs > real_deadline) return;
+    if (real + kMinSleepNs > real_deadline) return false;
     std::uint64_t until = real_deadline;
-    if (auto text = input_.text_wait_ends()) until = std::min(until, std::max(*text, real + kMinSleepNs));
-    if (wait_once(until)) return;
+    if (auto held = input_.input_wait_ends()) until = std::min(until, std::max(*held, real + kMinSleepNs));
+    if (wait_once(until)) return true;
   }
 }
 
@@ -203,7 +219,7 @@ bool WindowFront::wait_once(std::uint64_t real_deadline) {
   SDL_Event event;
   if (!SDL_WaitEventTimeout(&event, ms)) {  // it looked at the events too
     std::uint64_t now = real_now_ns();
-    input_.flush_stale_key(now);
+    input_.flush_waiting_input(now);
     next_pump_ns_ = now + screen_.present_interval_ns();
     check_window_still_there();
     return false;

@@ -91,7 +91,8 @@ class WindowFront : public Front {
 
   // Events.
   bool pump();
-  void wait_for_events(std::uint64_t real_deadline);
+  void sleep_until_due();
+  bool wait_for_events(std::uint64_t real_deadline);
   bool wait_once(std::uint64_t real_deadline);
   void handle(const SDL_Event& event);
   void on_window_event(const SDL_WindowEvent& event);
@@ -133,6 +134,7 @@ class WindowFront : public Front {
   Pacer pacer_;
   std::uint64_t real_start_ns_ = 0;
   std::uint64_t idle_clock_ns_ = ~std::uint64_t(0);  // the clock when a key wait ended
+  std::uint64_t last_woken_ns_ = 0;  // real time input last ended a sleep
   Stats stats_;
 };
 

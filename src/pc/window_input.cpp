@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "pc/machine.hpp"
@@ -14,6 +15,7 @@ static_assert(SDL_NUM_SCANCODES == 512, "host key tables sized by SDL scancode")
 
 namespace {
 constexpr std::uint8_t kCapsLockBit = 0x40, kNumLockBit = 0x20;
+constexpr std::uint64_t kMsNs = 1'000'000;
 
 std::uint16_t button_bit(std::uint8_t sdl_button) {
   switch (sdl_button) {
@@ -122,13 +124,24 @@ void WindowInput::flush_pending_key() {
   press(key.scan_code, key_word(key.scan_code, key.mods, key.keycode, std::nullopt));
 }
 
-void WindowInput::flush_stale_key(std::uint64_t real_ns) {
+void WindowInput::flush_waiting_input(std::uint64_t real_ns) {
   if (pending_ && real_ns - pending_->real_ns >= kTextWaitNs) flush_pending_key();
+  // SDL stamps each event with its clock when the event is queued: once the
+  // clock is past the last one's timestamp (and a millisecond has passed,
+  // whatever the stamp says), no more events come with it.
+  if (held_buttons_ && (Sint32(SDL_GetTicks() - held_buttons_->timestamp) > 0 ||
+                        real_ns >= held_buttons_->real_ns + kMsNs))
+    give_held_buttons();
 }
 
-std::optional<std::uint64_t> WindowInput::text_wait_ends() const {
-  if (!pending_) return std::nullopt;
-  return pending_->real_ns + kTextWaitNs;
+std::optional<std::uint64_t> WindowInput::input_wait_ends() const {
+  std::optional<std::uint64_t> ends;
+  if (pending_) ends = pending_->real_ns + kTextWaitNs;
+  if (held_buttons_) {
+    const std::uint64_t ms_over = held_buttons_->real_ns + kMsNs;
+    ends = ends ? std::min(*ends, ms_over) : ms_over;
+  }
+  return ends;
 }
 
 void WindowInput::hold_pc_key(std::uint8_t scan_code, std::uint16_t word) {
@@ -144,6 +157,7 @@ void WindowInput::let_go_pc_key(std::uint8_t scan_code) {
 
 void WindowInput::release_everything() {
   flush_pending_key();
+  give_held_buttons();
   swallow_text_ = false;
   for (std::size_t s = 0; s < pc_down_.size(); ++s)
     if (pc_down_[s]) release(std::uint8_t(s));
@@ -205,7 +219,19 @@ void WindowInput::button(const SDL_MouseButtonEvent& event, const ViewRect& view
   } else {
     buttons_ &= ~bit;
   }
-  set_buttons(buttons_);
+  if (held_buttons_ && held_buttons_->count == int(held_buttons_->masks.size()))
+    give_held_buttons();
+  if (!held_buttons_) held_buttons_ = HeldButtons{};
+  held_buttons_->timestamp = event.timestamp;
+  held_buttons_->real_ns = real_now_ns();
+  held_buttons_->masks[std::size_t(held_buttons_->count++)] = buttons_;
+}
+
+void WindowInput::give_held_buttons() {
+  if (!held_buttons_) return;
+  const HeldButtons held = *held_buttons_;
+  held_buttons_.reset();
+  for (int i = 0; i < held.count; ++i) set_buttons(held.masks[std::size_t(i)]);
 }
 
 // --- delivery ------------------------------------------------------------------------

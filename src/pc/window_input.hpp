@@ -11,6 +11,10 @@
 // while it is over the picture, and that motion counts as mickeys; the bars,
 // the world outside the window, and leaving or entering give no motion. With
 // capture (relative mode) every motion counts, at the picture's scale.
+// Button changes of one host timestamp reach the PC at one moment, as one
+// change to the driver (mouse.hpp): a change waits, with those that follow
+// it, until no more can come with the last one's timestamp (SDL's clock has
+// passed it), a millisecond at most.
 //
 // Every input the PC receives from the window goes through the few delivery
 // functions at the end of the class, at the emulated moment it is applied.
@@ -52,10 +56,12 @@ class WindowInput {
   void set_captured(bool captured);
   bool captured() const { return captured_; }
 
-  // A key still waiting for its text event after kTextWaitNs goes in as it
-  // is; when the wait for it ends (real time).
-  void flush_stale_key(std::uint64_t real_ns);
-  std::optional<std::uint64_t> text_wait_ends() const;
+  // Input held back whose wait is over goes in: a key still waiting for its
+  // text event after kTextWaitNs as it is, button changes once SDL's clock
+  // has passed the last one's timestamp. Called when SDL's queue has just
+  // been emptied. When the next wait ends (real time).
+  void flush_waiting_input(std::uint64_t real_ns);
+  std::optional<std::uint64_t> input_wait_ends() const;
 
   // Everything held goes up (focus lost, the window closed).
   void release_everything();
@@ -73,8 +79,15 @@ class WindowInput {
     std::int32_t keycode;
     std::uint64_t real_ns;
   };
+  struct HeldButtons {  // button changes not given yet, the last one's timestamp
+    std::uint32_t timestamp = 0;
+    std::uint64_t real_ns = 0;  // when the last came
+    std::array<std::uint16_t, 8> masks{};
+    int count = 0;
+  };
   bool take_host_key(int sdl_scancode, std::uint16_t mods);
   void flush_pending_key();
+  void give_held_buttons();
   void place_pointer(const ViewRect& view, int wx, int wy);
 
   // --- delivery -------------------------------------------------------------
@@ -95,7 +108,8 @@ class WindowInput {
 
   MickeyCounter mickeys_;
   std::optional<MickeyPoint> last_pointer_;  // where the host's pointer was, over the picture
-  std::uint16_t buttons_ = 0;
+  std::uint16_t buttons_ = 0;  // as the host holds them
+  std::optional<HeldButtons> held_buttons_;
   bool captured_ = false;
 };
 

@@ -10,25 +10,36 @@
 // zelbrock-headless plays the script back to the same screens and the same
 // HSCR.DAT, provided it starts from the same HSCR.DAT.
 //
-// Each line is flushed as it is written: a crash or a killed process leaves
-// a script that replays up to its last input. When the file cannot be
-// written any more, or would hold more than zelbrock-headless reads (16 MiB,
-// a year of waits), the recorder says so on stderr once and stops there; the
-// game goes on.
+// Mouse motion and pointer places that the program has not seen yet (it has
+// not called the driver since) are written as one: the motion, the last
+// place and the motion after it, at most three lines at the moment of the
+// last of them, when the program first calls the driver. They are combined
+// only as far as the driver comes out of the lines exactly as it came out of
+// the inputs (the pointer held at an edge, say, is written as it came); so a
+// mouse moved at a high rate writes one motion a reading of the program,
+// not one an event.
+//
+// Each line goes to the file as it is written, whole or not at all (a write
+// that fails halfway is cut back to the line before): a crash or a killed
+// process leaves a script that replays up to its last input but the motion
+// not seen yet. When the file cannot be written any more, or would hold
+// more than zelbrock-headless reads (16 MiB, a year of waits and jumps), the
+// recorder says so on stderr once and stops there; the game goes on.
 //
 // run_window (window.cpp) owns it for the run: create, start after power-on,
 // finish when the program has ended, before the window front goes.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "pc/front.hpp"
 #include "pc/input_tap.hpp"
 #include "pc/machine.hpp"
+#include "pc/mouse.hpp"
 
 namespace pc {
 
@@ -59,24 +70,45 @@ class WindowRecord : public InputTap {
   bool mouse_point(int x, int y) override;
   bool mouse_buttons(std::uint16_t mask) override;
   bool clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) override;
+  void mouse_seen() override;
   void snapshot_taken(const std::string& name) override;
 
  private:
-  WindowRecord(std::FILE* file, std::string path);
-  // Writes `text` as a line at emulated time `at_ns`, after a `wait` for the
-  // time since the line before.
-  void line_at(std::uint64_t at_ns, const std::string& text);
-  void line_now(const std::string& text) { line_at(machine().clock.now_ns(), text); }
-  // Writes `text`, which holds `waits_ns` of waits; stops the recording, and
-  // says why, when the file cannot be written or would hold more than a
-  // script may (script.hpp).
-  void write(const std::string& text, std::uint64_t waits_ns = 0);
+  struct Mickeys {
+    std::int64_t dx = 0, dy = 0;
+  };
+  // Motion and places the program has not seen, as the lines to come.
+  struct UnseenMotion {
+    MouseDriver from;             // the driver before them
+    std::optional<Mickeys> moved;  // before the place (all of it, with none)
+    std::optional<std::pair<int, int>> place;
+    std::optional<Mickeys> then;   // after the place
+    std::uint64_t at_ns = 0;       // the moment of the last of them
+    // The driver as the lines leave it.
+    MouseDriver replayed() const;
+    std::string lines() const;
+  };
 
-  std::FILE* file_;
+  WindowRecord(int fd, std::string path);
+  // Takes `next` for the unseen motion when its lines leave the driver as
+  // `live`; else writes the motion so far and starts afresh with `alone`.
+  void combine(UnseenMotion next, const MouseDriver& live, UnseenMotion alone);
+  void write_unseen_motion();
+  // Writes `text` as a line at emulated time `at_ns`, after a `wait` for the
+  // time since the line before; `jumped_ns` is the time its jumps take.
+  void line_at(std::uint64_t at_ns, const std::string& text, std::uint64_t jumped_ns = 0);
+  void line_now(const std::string& text);
+  // Writes `text`, whole lines holding `spans_ns` of waits and jumps; stops
+  // the recording, and says why, when the file cannot be written or would
+  // hold more than a script may (script.hpp).
+  void write(const std::string& text, std::uint64_t spans_ns = 0);
+
+  int fd_;
   std::string path_;
   std::uint64_t last_ns_ = 0;  // the emulated time the last line was written at
-  std::uint64_t bytes_ = 0, waited_ns_ = 0;  // written so far
+  std::uint64_t bytes_ = 0, spanned_ns_ = 0;  // written so far
   bool failed_ = false;
+  std::optional<UnseenMotion> unseen_;
 };
 
 // The shortest exact form of a duration in a script: 2s, 1500ms, 20us, 7ns.

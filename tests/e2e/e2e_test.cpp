@@ -309,6 +309,32 @@ TEST_F(EndToEndTest, TheHighScoreScreenEndsOnlyOnInputAfterItIsDrawn) {
   EXPECT_EQ(r.snap("back"), r.snap("menu"));
 }
 
+// The mouse's buttons in a game, as a player's hands give them: both pressed
+// at one moment are pressed together (they turn nothing; letting the right go
+// first leaves the left alone, one counter-clockwise turn), and a click made
+// during the pause, when the game reads no mouse, is not seen after it.
+TEST_F(EndToEndTest, ButtonsOfOneMomentAreOneChangeAndAClickInThePauseGoesUnseen) {
+  const std::string start = "wait 500ms\nkey Enter\nwait 1s\nsnap before\n";
+  const std::string finish = "wait 100ms\nsnap after\nend\n";
+  const GameRun none = run_fresh("none", start + "wait 20ms\n" + finish);
+  const GameRun left =
+      run_fresh("left", start + "mouse down left\nwait 20ms\nmouse up left\n" + finish);
+  const GameRun both = run_fresh("both", start +
+                                             "mouse down left\nmouse down right\nwait 10ms\n"
+                                             "mouse up right\nwait 10ms\nmouse up left\n" +
+                                             finish);
+  const GameRun paused = run_fresh("paused", start +
+                                                 "key Space\nwait 100ms\nmouse down right\n"
+                                                 "wait 100ms\nmouse up right\nwait 100ms\n"
+                                                 "key Left\n" +
+                                                 finish);
+  for (const GameRun* r : {&none, &left, &both, &paused}) EXPECT_EQ(r->status, 0) << r->err;
+  EXPECT_NE(left.snap("after"), none.snap("after")) << "a left click turns the piece";
+  EXPECT_EQ(both.snap("after"), left.snap("after")) << "one turn, as a left click's";
+  EXPECT_EQ(none.snap("after"), none.snap("before"));
+  EXPECT_EQ(paused.snap("after"), paused.snap("before")) << "the click in the pause turned it";
+}
+
 // The lines of a recording (zelbrock --record): the power-on time, keys as
 // scan codes and key words, buttons as the mask held, waits in us and ns.
 // They play as the same session written with key names; --time wins over

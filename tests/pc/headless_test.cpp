@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,10 +131,10 @@ TEST(Headless, BadArgumentsAndScriptsSayWhatIsWrong) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {{"--time", "abc", "run.script"}, "--time abc: not a whole number from 0 to 2147483647"},
-      {{"--time", "-1", "run.script"}, "not a whole number from 0 to 2147483647"},
-      {{"--time=2147483648", "run.script"}, "not a whole number from 0 to 2147483647"},
-      {{"--time", "1e3", "run.script"}, "not a whole number from 0 to 2147483647"},
+      {{"--time", "abc", "run.script"},
+       "--time abc: not a whole number from -9223372036854775808 to 9223372036854775807"},
+      {{"--time=9223372036854775808", "run.script"}, "not a whole number from"},
+      {{"--time", "1e3", "run.script"}, "not a whole number from"},
       {{"--snap-dir=", "run.script"}, "--snap-dir : no directory given"},
       {{"a-directory"}, "the script a-directory is a directory"},
       {{"no-such.script"}, "cannot read the script no-such.script"},
@@ -225,7 +226,12 @@ TEST(Headless, TheScriptsPowerOnLinesSetTheClockAndTheMouseAndTimeWins) {
   for (const Case& c : {Case{"", {}, 770'558'400, 3},
                         Case{"time 1700000000\n", {}, 1'700'000'000, 3},
                         Case{"time 1700000000\nmouse none\n", {"--time", "5"}, 5, 0},
-                        Case{"", {"--no-mouse"}, 770'558'400, 0}}) {
+                        Case{"", {"--no-mouse"}, 770'558'400, 0},
+                        // Past 2038, and before 1970: whatever the host's clock says.
+                        Case{"time 4102444800\n", {}, 4'102'444'800, 3},
+                        Case{"", {"--time", "9223372036854775807"},
+                             std::numeric_limits<std::int64_t>::max(), 3},
+                        Case{"time 5\n", {"--time=-86400"}, -86'400, 3}}) {
     EXPECT_EQ(run(c.script, look_at_the_pc, c.options), 0) << c.script;
     EXPECT_EQ(powered_on.time, c.time) << c.script;
     EXPECT_EQ(powered_on.mouse_buttons, c.mouse_buttons) << c.script;

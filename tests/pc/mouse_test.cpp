@@ -132,6 +132,8 @@ TEST(MouseDriver, Int33DispatchesTheDriverFunctions) {
 // Every state of the buttons lasts until the program has read it and 1 ms
 // after that: a click shorter than the polling is seen, in order, even by a
 // program that reads the position (the same call) just before the buttons.
+// Changes at one moment are one, unless a button goes back within them; a
+// state waits for a reading only as long as the program's readings come.
 TEST(MouseDriver, ButtonStatesAreSeenOnceEachInTheirOrder) {
   struct Step {
     int at_us;
@@ -153,6 +155,25 @@ TEST(MouseDriver, ButtonStatesAreSeenOnceEachInTheirOrder) {
       {"a press read and held is let go at once", {{0, 1}, {10, -1}, {1010, 0}, {1020, -1}}, {1, 0}},
       {"a second button soon after waits its turn",
        {{0, 1}, {100, 3}, {200, -1}, {1000, -1}, {1200, -1}}, {1, 1, 3}},
+      {"two buttons at one moment are pressed together",
+       {{0, 1}, {0, 3}, {10, -1}, {1010, -1}, {2000, 1}, {2000, 0}, {2010, -1}}, {3, 3, 0}},
+      {"a release and a press at one moment are both seen",
+       {{0, 1}, {10, -1}, {2000, 0}, {2000, 1}, {2010, -1}, {3010, -1}, {4010, -1}}, {1, 0, 1, 1}},
+      {"a click while a program that reads often reads nothing is passed over",
+       {{0, -1}, {10, -1}, {20, -1}, {30, -1}, {40, -1}, {100000, 2}, {200000, 0}, {300000, -1}},
+       {0, 0, 0, 0, 0, 0}},
+      {"a tap between two readings of a slow program is seen",
+       {{0, -1}, {50000, -1}, {100000, -1}, {150000, -1}, {200000, -1}, {200100, 1}, {200100, 0},
+        {250000, -1}, {250010, -1}, {251010, -1}},
+       {0, 0, 0, 0, 0, 1, 1, 0}},
+      {"a tap long before the next reading of a slow program is not",
+       {{0, -1}, {50000, -1}, {100000, -1}, {150000, -1}, {200000, -1}, {200100, 1}, {200100, 0},
+        {400000, -1}},
+       {0, 0, 0, 0, 0, 0}},
+      {"a click waiting behind another still has its turn",
+       {{0, -1}, {10, -1}, {20, -1}, {30, -1}, {40, -1}, {50, 1}, {50, 0}, {50, 1}, {50, 0},
+        {60, -1}, {1060, -1}, {1560, -1}, {2060, -1}, {3060, -1}},
+       {0, 0, 0, 0, 0, 1, 0, 0, 1, 0}},
   };
   for (const auto& c : cases) {
     pc::MouseDriver mouse;

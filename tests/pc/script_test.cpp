@@ -106,6 +106,16 @@ TEST(Script, OutsideInputIsRangeChecked) {
       {"snap " + std::string(251, 'n') + "\n", 1, "not a plain file name"},
       {"snap " + std::string(250, 'n') + "\nsnap menu-1.2_\xC3\xA9\n", 0, ""},
       {"key a\n# " + std::string(4095, '#') + "\n", 2, "longer than 4096 characters"},
+      {"key a\n# " + std::string(4094, '#') + "\r\nkey b\r\n", 0, ""},
+      {"key a\n# " + std::string(4095, '#') + "\r\n", 2, "longer than 4096 characters"},
+      {repeated("jump 86400s\n", 365) + "key a\n", 0, ""},
+      {repeated("jump 86400s\n", 365) + "jump 1ns\n", 366, "waits and jumps of the script"},
+      {repeated("wait 86400s\njump 86400s\n", 183), 366, "add up to more than a year"},
+      {"time 4102444800\ntime 9223372036854775807\n", 2, "the time is given twice"},
+      {"\xEF\xBB\xBFtime -9223372036854775808\nwait 1s\nkey a\n", 0, ""},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFwait 1s\n", 1, "unknown command '\\xEF\\xBB\\xBFwait'"},
+      {"key \xC3\xA9\n", 1, "unknown key '\\xC3\\xA9'"},
+      {"time 2038\xE2\x80\x8B\n", 1, "bad time '2038\\xE2\\x80\\x8B'"},
       {"type " + std::string(4091, 'x') + "\n", 0, ""},
       {repeated("key a\n", pc::kMaxScriptBytes / 6 + 1), int(pc::kMaxScriptBytes / 6) + 1,
        "longer than 16777216 bytes"},
@@ -123,6 +133,9 @@ TEST(Script, OutsideInputIsRangeChecked) {
     EXPECT_EQ(error->line, c.bad_line) << shown;
     EXPECT_NE(error->message.find(c.message), std::string::npos) << shown << ": " << error->message;
   }
+  // A time past 2038, as a host's clock gives it, is taken as it is.
+  auto late = pc::parse_script("time 4102444800\nkey a\n");
+  EXPECT_EQ(std::get<pc::Script>(late).epoch_seconds, 4'102'444'800);
   // What fits is exact: 4.3 hours of ticks, no wrap-around.
   auto parsed = pc::parse_script("wait 281475ticks\nkey a\n");
   EXPECT_EQ(std::get<pc::Script>(parsed).steps[0].wait_ns,
@@ -166,7 +179,8 @@ TEST(Script, BadRecordedAndPowerOnLinesAreNamed) {
         "keydown 1E 0x1E61\n", "keydown -1E\n", "keyup 1E 1E61\n", "keyword\n",
         "keyword 12345\n", "shiftstate 100\n", "mouse point 640 0\n", "mouse point 0 200\n",
         "mouse point -1 0\n", "mouse point 5\n", "mouse buttons 8\n", "mouse buttons\n",
-        "jump\n", "jump 5\n", "jump 3fortnights\n", "time\n", "time -1\n", "time 2147483648\n",
+        "jump\n", "jump 5\n", "jump 3fortnights\n", "time\n", "time 9223372036854775808\n",
+        "time -9223372036854775809\n", "time 1e9\n",
         "time soon\n", "time 5\ntime 6\n", "key a\ntime 5\n", "wait 1s\nmouse none\n",
         "type x\ntime 5\n", "mouse none please\n"}) {
     auto parsed = pc::parse_script(text);

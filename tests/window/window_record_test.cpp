@@ -6,7 +6,9 @@
 // the program exactly the same run.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +26,10 @@
 #include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "pc/scancodes.hpp"
+#include "pc/window_input.hpp"
+#include "pc/window_pacing.hpp"
 #include "pc/window_record.hpp"
+#include "pc/window_view.hpp"
 
 namespace {
 
@@ -50,6 +55,11 @@ void note(std::uint64_t value) {
 void read_everything_forever() {
   for (std::uint64_t pass = 0;; ++pass) {
     if (pc::dos_kbhit()) note(std::uint64_t(pc::dos_getch()));
+    if (pass % 3000 == 2999) {  // a few ticks without a look at the mouse, as a pause
+      const std::uint16_t start = pc::peek(0x40, 0x6C);
+      while (std::uint16_t(pc::peek(0x40, 0x6C) - start) < 3) {
+      }
+    }
     auto status = pc::int33({0x03});
     note(std::uint64_t(status.bx) << 32 | std::uint64_t(status.cx) << 16 | status.dx);
     auto motion = pc::int33({0x0B});
@@ -65,6 +75,9 @@ void read_everything_forever() {
 class BusyHostFront : public pc::Front {
  public:
   explicit BusyHostFront(std::uint64_t seed, std::uint64_t run_ns) : random_(seed), end_ns_(run_ns) {}
+
+  // The mouse motions and places delivered.
+  std::uint64_t motions() const { return motions_; }
 
   bool open_display() override { return true; }
   void close_display() override {}
@@ -110,7 +123,7 @@ class BusyHostFront : public pc::Front {
   void deliver_some() {
     pc::Machine& m = pc::machine();
     for (std::uint64_t n = between(1, 3); n > 0; --n) {
-      switch (between(0, 9)) {
+      switch (between(0, 10)) {
         case 0: case 1:
           press_some_key();
           break;
@@ -128,8 +141,24 @@ class BusyHostFront : public pc::Front {
           break;
         case 4: m.keyboard.push(0x0082); break;  // text from an input method
         case 5: m.keyboard.set_shift_state(std::uint8_t(between(0, 1) ? 0x40 : 0x20)); break;
-        case 6: m.mouse.move(int(between(0, 60)) - 30, int(between(0, 40)) - 20); break;
-        case 7: m.mouse.point_at(int(between(0, 639)), int(between(0, 199))); break;
+        case 6:
+          m.mouse.move(int(between(0, 60)) - 30, int(between(0, 40)) - 20);
+          ++motions_;
+          break;
+        case 7:
+          m.mouse.point_at(int(between(0, 639)), int(between(0, 199)));
+          ++motions_;
+          break;
+        case 8:  // a fast mouse, followed by the host's pointer or held at an edge
+          for (std::uint64_t i = between(2, 12); i > 0; --i) {
+            m.mouse.move(int(between(0, 800)) - 400, int(between(0, 7)) - 3);
+            ++motions_;
+            if (chance(50)) {
+              m.mouse.point_at(int(between(0, 639)), int(between(0, 199)));
+              ++motions_;
+            }
+          }
+          break;
         default: m.mouse.set_buttons(std::uint16_t(between(0, 7)), m.clock.now_ns()); break;
       }
     }
@@ -138,6 +167,7 @@ class BusyHostFront : public pc::Front {
   std::mt19937_64 random_;
   std::uint64_t end_ns_;
   std::vector<std::uint8_t> held_;
+  std::uint64_t motions_ = 0;
 };
 
 struct ProgramRun {
@@ -179,7 +209,8 @@ TEST(WindowRecord, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
   for (std::uint64_t seed : {1, 2, 3}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     pc::PowerOnSettings settings;
-    settings.epoch_seconds = 1'700'000'000 + std::int64_t(seed);
+    // Seed 2 records on a host whose clock is past 2038.
+    settings.epoch_seconds = seed == 2 ? 4'102'444'800 : 1'700'000'000 + std::int64_t(seed);
     settings.mouse_present = seed != 3;
     std::string error;
     auto record = pc::WindowRecord::create("busy.zbs", true, error);
@@ -203,6 +234,14 @@ TEST(WindowRecord, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
     EXPECT_GT(recorded.trace.size(), 100'000u);
     EXPECT_TRUE(recorded.trace == replayed.trace)
         << first_difference(recorded.trace, replayed.trace);
+    // Motion delivered in a row, unseen between, went into fewer lines.
+    std::istringstream lines(read_file("busy.zbs"));
+    std::uint64_t motion_lines = 0;
+    for (std::string line; std::getline(lines, line);)
+      motion_lines += line.rfind("mouse move", 0) == 0 || line.rfind("mouse point", 0) == 0;
+    if (settings.mouse_present) {
+      EXPECT_LT(motion_lines, host.motions());
+    }
   }
 }
 
@@ -274,6 +313,140 @@ TEST(WindowRecordFile, AWriteThatFailsIsReportedOnceAndThePcGoesOn) {
   EXPECT_EQ(err.find(message, err.find(message) + 1), std::string::npos) << "only once: " << err;
   record.reset();
   EXPECT_EQ(pc::input_tap(), nullptr);
+  // The line the limit cut through is taken back: what is left replays.
+  const std::string text = read_file("full.zbs");
+  EXPECT_EQ(text.back(), '\n') << text;
+  auto loaded = pc::load_script("full.zbs");
+  ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_EQ(std::get<pc::Script>(loaded).steps.size(), 2u) << "the whole lines written";
+}
+
+// A disk that fills up for real: a small file system of its own (root only).
+TEST(WindowRecordFile, OnAFullDiskTheRecordingEndsWithItsLastWholeLine) {
+  char directory[] = "/tmp/zelbrock-full-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  if (geteuid() != 0 || mount("zelbrock-test", directory, "tmpfs", 0, "size=4k") != 0) {
+    rmdir(directory);
+    GTEST_SKIP() << "no small file system to fill (it needs root)";
+  }
+  struct Unmount {
+    const char* path;
+    ~Unmount() {
+      umount2(path, MNT_DETACH);
+      rmdir(path);
+    }
+  } unmount{directory};
+  pc::HeadlessFront front{pc::Script{}};
+  pc::power_on(front);
+  const std::string path = std::string(directory) + "/full.zbs";
+  std::string error;
+  auto record = pc::WindowRecord::create(path, false, error);
+  ASSERT_TRUE(record) << error;
+  record->start(pc::PowerOnSettings{});
+  testing::internal::CaptureStderr();
+  pc::Machine& m = pc::machine();
+  for (int i = 0; i < 400; ++i) {  // more lines than 4 KiB hold
+    m.clock.advance(1'234'567);
+    m.keyboard.press(0x1E, 0x1E61, m.clock.now_ns());
+    m.keyboard.release(0x1E);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  record.reset();
+  EXPECT_NE(err.find("cannot be written (No space left on device); it stops here\n"),
+            std::string::npos)
+      << err;
+  const std::string text = read_file(path);
+  EXPECT_GT(text.size(), 3000u);
+  EXPECT_EQ(text.back(), '\n');
+  auto loaded = pc::load_script(path);
+  ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_GT(std::get<pc::Script>(loaded).steps.size(), 100u);
+}
+
+// Motion and places the program has not seen are written as one, at the
+// program's next call of the driver; motion that would not leave the driver
+// as it came (the pointer held at an edge and brought back) is not combined.
+TEST(WindowRecordFile, MotionTheProgramHasNotSeenIsOneLine) {
+  pc::HeadlessFront front{pc::Script{}};
+  pc::power_on(front);
+  fs::remove("motion.zbs");
+  std::string error;
+  auto record = pc::WindowRecord::create("motion.zbs", false, error);
+  ASSERT_TRUE(record) << error;
+  record->start(pc::PowerOnSettings{});
+  auto motion_lines = [] {
+    std::istringstream in(read_file("motion.zbs"));
+    std::string lines;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("mouse", 0) == 0) lines += line + "\n";
+    return lines;
+  };
+  pc::MouseDriver& mouse = pc::machine().mouse;
+  for (int i = 0; i < 100; ++i) mouse.move(1, 0);
+  mouse.move(4, 1);
+  mouse.point_at(100, 50);
+  mouse.move(2, 2);
+  pc::machine().clock.advance(5'000'000);  // the program busy, not reading
+  mouse.move(3, 0);
+  EXPECT_EQ(motion_lines(), "") << "nothing is written before the program looks";
+  pc::int33({0x0B});
+  EXPECT_EQ(motion_lines(), "mouse move 104 1\nmouse point 100 50\nmouse move 5 2\n");
+  mouse.move(-1000, 0);  // to the left edge, and back
+  mouse.move(10, 0);
+  pc::int33({0x03});
+  EXPECT_EQ(motion_lines(),
+            "mouse move 104 1\nmouse point 100 50\nmouse move 5 2\n"
+            "mouse move -1000 0\nmouse move 10 0\n");
+  EXPECT_EQ(mouse.x(), 10);
+}
+
+// Button changes with one host timestamp reach the PC at one moment, even
+// when SDL hands them over in two looks at its queue with the program
+// running between, and so do those that follow them within SDL's
+// millisecond: the buttons pressed together, never the left alone first.
+// The recording holds them so, and the replay sees the same.
+TEST(WindowRecord, HostButtonsOfOneTimestampReachThePcAsOneChange) {
+  pc::HeadlessFront front{pc::Script{}};
+  pc::power_on(front);
+  fs::remove("buttons.zbs");
+  std::string error;
+  auto record = pc::WindowRecord::create("buttons.zbs", false, error);
+  ASSERT_TRUE(record) << error;
+  record->start(pc::PowerOnSettings{});
+  pc::WindowInput input([](pc::WindowInput::HostKey) {});
+  const pc::ViewRect view = pc::fit_viewport(640, 400);
+  auto press = [&](Uint8 button, Uint32 timestamp) {
+    SDL_MouseButtonEvent e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.timestamp = timestamp;
+    e.button = button;
+    e.state = SDL_PRESSED;
+    e.x = 320;
+    e.y = 200;
+    input.button(e, view);
+  };
+  auto read_buttons = [] {
+    pc::machine().clock.advance(2'000'000);
+    return pc::int33({0x03}).bx;
+  };
+  const Uint32 stamp = SDL_GetTicks() + 100'000;  // SDL's clock is not there yet
+  const std::uint64_t real_start = pc::real_now_ns();
+  press(SDL_BUTTON_LEFT, stamp);
+  EXPECT_EQ(read_buttons(), 0) << "the left waits for the rest of its millisecond";
+  press(SDL_BUTTON_RIGHT, stamp);
+  input.flush_waiting_input(real_start);  // the queue empty, its millisecond not over
+  EXPECT_EQ(read_buttons(), 0);
+  press(SDL_BUTTON_MIDDLE, stamp + 1);
+  EXPECT_EQ(read_buttons(), 0);
+  input.flush_waiting_input(pc::real_now_ns() + 2'000'000);  // the millisecond over
+  EXPECT_EQ(read_buttons(), 7);
+  input.release_everything();
+  EXPECT_EQ(read_buttons(), 0);
+  record.reset();
+  const std::string text = read_file("buttons.zbs");
+  EXPECT_NE(text.find("mouse buttons 1\nmouse buttons 3\nmouse buttons 7\nwait "),
+            std::string::npos)
+      << text;
 }
 
 TEST(WindowRecordFile, WaitsAndJumpsLongerThanADayAreWrittenInDays) {

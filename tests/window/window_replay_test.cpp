@@ -4,12 +4,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "machine/runtime.hpp"
@@ -18,6 +21,7 @@
 #include "pc/dos.hpp"
 #include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
+#include "pc/window_pacing.hpp"
 
 namespace {
 
@@ -117,6 +121,46 @@ TEST(WindowReplay, TheScriptDrivesThePcAsHeadlessAndTheHostIsLeftOut) {
   // player's own save directory.
   EXPECT_TRUE(fs::exists("SEEN.TXT"));
   EXPECT_FALSE(fs::exists(players_own));
+}
+
+// The host's events wake the window's sleep however fast they come (a
+// mouse sends a thousand a second); the program still runs no further ahead
+// of real time than the window's pacing lets it.
+struct {
+  std::uint64_t emulated_ns = 0, real_ns = 0;
+} paced;
+
+void poll_while_the_host_sends_motion() {
+  zelbrock::initscrn(19);
+  const std::uint64_t emulated_start = pc::machine().clock.now_ns();
+  const std::uint64_t real_start = pc::real_now_ns();
+  std::atomic<bool> stop{false};
+  std::thread host([&stop] {
+    for (int i = 0; i < 1000 && !stop; ++i) {
+      SDL_Event m{};
+      m.type = SDL_MOUSEMOTION;
+      m.motion.x = 100 + i % 200;
+      m.motion.y = 100;
+      SDL_PushEvent(&m);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  });
+  while (pc::real_now_ns() - real_start < 300'000'000) zelbrock::counter();
+  stop = true;
+  host.join();
+  paced.emulated_ns = pc::machine().clock.now_ns() - emulated_start;
+  paced.real_ns = pc::real_now_ns() - real_start;
+  zelbrock::initscrn(3);
+}
+
+TEST(WindowReplay, FastHostEventsDoNotHurryTheProgram) {
+  std::ofstream("paced.zbs") << "wait 10s\nend\n";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  char name[] = "zelbrock", replay[] = "--replay", file[] = "paced.zbs";
+  char* argv[] = {name, replay, file, nullptr};
+  EXPECT_EQ(pc::run_window(3, argv, poll_while_the_host_sends_motion), 0);
+  EXPECT_LT(paced.emulated_ns, paced.real_ns + 100'000'000)
+      << "emulated " << paced.emulated_ns << " ns in " << paced.real_ns << " ns";
 }
 
 TEST(WindowReplay, ABadScriptOrRecordWithReplayStopsBeforeTheRun) {
