@@ -113,8 +113,8 @@ void WindowRecord::start(const PowerOnSettings& settings) {
         " recorded by zelbrock --record.\n"
         "# Replay it with zelbrock-headless FILE or zelbrock --replay FILE, from a\n"
         "# directory that holds the HSCR.DAT this session started with");
-  bool had_table = !find_in_directory(settings.directories.save, "HSCR.DAT").empty() ||
-                   !find_in_directory(settings.directories.data, "HSCR.DAT").empty();
+  // The table is only ever read from the save directory.
+  const bool had_table = !find_in_directory(settings.directories.save, "HSCR.DAT").empty();
   write(had_table ? " (it had one).\n" : " (it had none).\n");
   write("time " + std::to_string(settings.epoch_seconds) + "\n");
   if (!settings.mouse_present) write("mouse none\n");
