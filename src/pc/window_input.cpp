@@ -103,12 +103,8 @@ void WindowInput::text(const char* utf8) {
   if (pending_) {
     PendingKey key = *pending_;
     pending_.reset();
-    if (chars.empty()) {
-      press(key.scan_code, std::nullopt);  // a character the PC cannot show
-    } else {
-      press(key.scan_code, key_word(key.scan_code, key.mods, key.keycode, chars[0]));
-      next = 1;
-    }
+    press(key.scan_code, key_word_for_text(key.scan_code, key.mods, key.keycode, chars));
+    next = chars.empty() ? 0 : 1;
   }
   // Text without a key of its own (an input method): as the keyboard BIOS
   // stores characters typed on the keypad with Alt, with scan code 0.
