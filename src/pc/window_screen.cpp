@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pc/window_icon.hpp"
 #include "pc/window_video.hpp"
 
 namespace pc {
@@ -22,6 +23,13 @@ bool WindowScreen::open(const char* title) {
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   x11_.attach(window_);
+  const WindowIcon icon = window_icon();
+  if (SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint32_t*>(icon.argb), icon.size, icon.size, 32, icon.size * 4,
+          SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(window_, picture);  // SDL keeps a copy
+    SDL_FreeSurface(picture);
+  }
 
   // A window surface (ours, or that of SDL's software renderer) goes
   // straight to the display, not through a renderer SDL would otherwise

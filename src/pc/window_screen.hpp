@@ -14,12 +14,14 @@
 // Fullscreen is the desktop's fullscreen; where no window manager would
 // carry it out (a bare X server) the window is moved and sized over the
 // display instead, so that the picture always matches the window. The
-// window is never smaller than 320 x 240, the picture at 1x.
+// window is never smaller than 320 x 240, the picture at 1x. It carries the
+// game's icon (window_icon.hpp).
 //
 // WindowFront owns one and calls it from its event handling and presents.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
