@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "pc/machine.hpp"
 
@@ -22,6 +23,12 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
 }
 
 const char* prefix() { return machine().file_messages.program.c_str(); }
+
+SaveLostListener save_lost_listener;
+
+void tell_save_lost(const std::string& path, int error) {
+  if (save_lost_listener) save_lost_listener(path, std::strerror(error));
+}
 }  // namespace
 
 void report_unreadable(const std::string& name, const std::string& host_path, int error) {
@@ -43,17 +50,23 @@ void report_unreadable(const std::string& name, const std::string& host_path, in
 void report_unwritable(const std::string& host_path, int error) {
   std::fprintf(stderr, "%s: cannot write %s: %s\n", prefix(), host_path.c_str(),
                std::strerror(error));
+  tell_save_lost(host_path, error);
 }
 
 void report_unrenamed(const std::string& from, const std::string& to, int error) {
   std::fprintf(stderr, "%s: cannot rename %s to %s: %s\n", prefix(), from.c_str(), to.c_str(),
                std::strerror(error));
+  tell_save_lost(to, error);
 }
 
 void report_unremoved(const std::string& host_path, int error) {
   if (error == ENOENT) return;
   std::fprintf(stderr, "%s: cannot remove %s: %s\n", prefix(), host_path.c_str(),
                std::strerror(error));
+}
+
+void set_save_lost_listener(SaveLostListener listener) {
+  save_lost_listener = std::move(listener);
 }
 
 }  // namespace pc

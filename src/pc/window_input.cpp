@@ -183,6 +183,11 @@ void WindowInput::place_pointer(const ViewRect& view, int wx, int wy) {
   if (machine().mouse.enabled()) place_mouse(d.x, d.y);
 }
 
+void WindowInput::pointer_at(const ViewRect& view, int wx, int wy) {
+  last_pointer_.reset();
+  place_pointer(view, wx, wy);
+}
+
 void WindowInput::motion(const SDL_MouseMotionEvent& event, const ViewRect& view) {
   if (captured_) {
     auto m = mickeys_.move(view, event.xrel, event.yrel);

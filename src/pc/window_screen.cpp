@@ -221,6 +221,18 @@ ViewRect WindowScreen::pointer_view() const {
   return fit_viewport(w, h);
 }
 
+std::optional<WindowScreen::Point> WindowScreen::pointer_position() const {
+  if (!window_) return std::nullopt;
+  Point p;
+  if (x11_.pointer_position(p.x, p.y)) return p;
+  return std::nullopt;
+}
+
+void WindowScreen::clicked() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return;
+  if (!x11_.has_window_manager()) SDL_SetWindowInputFocus(window_);
+}
+
 void WindowScreen::toggle_fullscreen() {
   if (!window_) return;
   redraw_ = true;

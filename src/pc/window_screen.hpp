@@ -38,6 +38,9 @@ namespace pc {
 
 class WindowScreen {
  public:
+  struct Point {
+    int x = 0, y = 0;
+  };
   static constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
   // Presents at most this often when the display does not pace them (vsync).
   static constexpr std::uint64_t kUnpacedPresentNs = 1'000'000'000 / 70;
@@ -70,8 +73,17 @@ class WindowScreen {
   ViewRect pointer_view() const;
   void toggle_fullscreen();
 
-  // The X server destroyed the window behind SDL's back.
+  // The X server destroyed the window behind SDL's back; look_for_window
+  // asks it (window_x11.hpp).
   bool destroyed() const { return x11_.window_destroyed(); }
+  void look_for_window() { x11_.look_for_window(); }
+
+  // Where the desktop's pointer is now, in window coordinates (outside the
+  // window too), as the X server says; nothing elsewhere.
+  std::optional<Point> pointer_position() const;
+  // The window was clicked: without the focus and a window manager to give
+  // it, it takes the focus.
+  void clicked();
 
   // "surface", or the SDL renderer's name.
   const std::string& drawing_name() const { return drawing_name_; }
