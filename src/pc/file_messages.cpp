@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
@@ -58,11 +59,14 @@ std::string base_name(const std::string& host_path) {
   return std::filesystem::path(host_path).filename().string();
 }
 
+SaveLostListener save_lost_listener;
+
 // Every lost save passes here: said on stderr with the saved file's path
-// and why, and counted.
+// and why, counted, and told to the front's listener.
 void lost_save(const std::string& saved_path, const std::string& why) {
   ++machine().file_messages.lost_saves;
   std::fprintf(stderr, "%s: cannot write %s: %s\n", prefix(), saved_path.c_str(), why.c_str());
+  if (save_lost_listener) save_lost_listener(saved_path, why);
 }
 
 // Why a companion's name could not be taken: something else is there.
@@ -156,6 +160,10 @@ void report_unremoved(const std::string& host_path, int error) {
   if (error == ENOENT) return;
   std::fprintf(stderr, "%s: cannot remove %s: %s\n", prefix(), host_path.c_str(),
                std::strerror(error));
+}
+
+void set_save_lost_listener(SaveLostListener listener) {
+  save_lost_listener = std::move(listener);
 }
 
 }  // namespace pc

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,5 +71,12 @@ void report_unrenamed(const std::string& from, const std::string& to, int error)
 
 // A file in the save directory could not be removed.
 void report_unremoved(const std::string& host_path, int error);
+
+// Told of each save that is lost (a file that could not be written, locked
+// or renamed into place), with the path the message names and the reason: a
+// front whose player never sees stderr (a window started from the desktop)
+// says it too. One listener for the process; an empty one stops it.
+using SaveLostListener = std::function<void(const std::string& path, const std::string& reason)>;
+void set_save_lost_listener(SaveLostListener listener);
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,6 +138,10 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
   if (auto status = command_line.parse(argc, argv)) return *status;
   std::optional<Script> replay_script;
   if (auto status = load_replay(session, settings, replay_script)) return *status;
+  if (replay_script) {
+    options.replay_name = std::filesystem::path(session.replay_path).filename().string();
+    if (options.replay_name.empty()) options.replay_name = session.replay_path;
+  }
 
   // A replay keeps its files where zelbrock-headless would, never in the
   // player's own save directory.

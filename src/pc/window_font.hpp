@@ -1,8 +1,8 @@
 // A small bitmap font of the window front's own, for the lines it lays over
-// the presented image (the focus pause): printable ASCII in cells of 6 x 9
-// pixels (glyphs 5 wide, 7 tall above the base line, 1 below it). Drawn into
-// the 0xAARRGGBB image, never into video memory. Characters it lacks show
-// as a hollow box.
+// the presented image (the focus pause, the notices): printable ASCII in
+// cells of 6 x 9 pixels (glyphs 5 wide, 7 tall above the base line, 1 below
+// it). Drawn into the 0xAARRGGBB image, never into video memory. Characters
+// it lacks show as a hollow box.
 #pragma once
 
 #include <cstdint>

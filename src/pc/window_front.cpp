@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
 
+#include "pc/file_messages.hpp"
 #include "pc/file_places.hpp"
 #include "pc/input_tap.hpp"
 #include "pc/machine.hpp"
@@ -26,8 +28,10 @@ constexpr std::uint64_t kIdleWaitNs = 250 * kMs;
 // the front then sleeps this long between looks at the events instead.
 constexpr std::uint64_t kPadPollNs = 5 * kMs;
 constexpr int kPausedWaitMs = 500;
+// How often a window that is not drawn into (a still picture, the pause) is
+// asked after: another client may have destroyed it.
+constexpr std::uint64_t kLookForWindowNs = 500 * kMs;
 constexpr const char* kTitle = "Zelbrock";
-constexpr const char* kCapturedTitle = "Zelbrock - mouse captured (Ctrl+F10 releases)";
 
 bool is_input(std::uint32_t type) {
   switch (type) {
@@ -45,10 +49,16 @@ WindowFront::WindowFront(WindowOptions options)
     : input_([this](WindowInput::HostKey key) { on_host_key(key); }),
       pads_(input_),
       focus_(options.focus_pause),
+      replay_name_(options.replay_name),
       last_frame_(kScreenBytes),
-      image_(kScreenBytes) {}
+      image_(kScreenBytes) {
+  set_save_lost_listener([this](const std::string& path, const std::string& reason) {
+    notify("Your score could not be saved: " + path + ": " + reason, WindowNotice::Kind::kWarning);
+  });
+}
 
 WindowFront::~WindowFront() {
+  set_save_lost_listener(nullptr);
   bool destroyed_from_outside = screen_.destroyed();
   close_display();
   // SDL's X11 teardown puts Xlib's default error handler back before it
@@ -84,7 +94,7 @@ bool WindowFront::open_display() {
     video_ready_ = true;
     pads_.start();
   }
-  if (!screen_.open(kTitle)) {
+  if (!screen_.open(title().c_str())) {
     display_failed_ = true;
     return false;
   }
@@ -93,6 +103,9 @@ bool WindowFront::open_display() {
   SDL_StartTextInput();
   input_.match_lock_keys();
   input_.forget_pointer();
+  pointer_seen_.reset();
+  pointer_over_picture_ = false;
+  host_arrow_ = -1;
   force_present_ = true;
   unchecked_ = true;
   next_check_ns_ = 0;
@@ -179,6 +192,7 @@ bool WindowFront::pump() {
   input_.flush_waiting_input(real);
   next_pump_ns_ = real + screen_.present_interval_ns();
   check_window_still_there();
+  show_one_arrow();
   // (A window closed since may still report its focus lost: no pause then.)
   if (focus_.pausing() && !holding_ && screen_.is_open()) hold_while_unfocused();
   return any;
@@ -230,6 +244,9 @@ bool WindowFront::wait_once(std::uint64_t real_deadline) {
 }
 
 void WindowFront::handle(const SDL_Event& event) {
+  if (event.type == SDL_MOUSEMOTION && !input_.captured())
+    pointer_seen_at(event.motion.x, event.motion.y);
+  if (event.type == SDL_MOUSEBUTTONDOWN) screen_.clicked();
   if (is_input(event.type)) {
     if (holding_) return;  // the player is away
     last_activity_ns_ = real_now_ns();
@@ -252,8 +269,13 @@ void WindowFront::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       unchecked_ = true;
-      if (pointer_leaves_next()) input_.forget_pointer();
-      else input_.motion(event.motion, screen_.pointer_view());
+      if (pointer_leaves_next()) {
+        input_.forget_pointer();
+        pointer_seen_.reset();
+        pointer_over_picture_ = false;
+      } else {
+        input_.motion(event.motion, screen_.pointer_view());
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -270,6 +292,30 @@ void WindowFront::handle(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+void WindowFront::pointer_seen_at(int x, int y) {
+  pointer_seen_ = WindowScreen::Point{x, y};
+  MickeyPoint p = mickey_point(screen_.pointer_view(), x, y);
+  pointer_over_picture_ = p.x >= 0 && p.x < MouseDriver::kVirtualWidth && p.y >= 0 &&
+                          p.y < 2 * MouseDriver::kVirtualHeight;
+}
+
+// The PC's pointer goes where the desktop's now is, as if put there, with no
+// motion counted: a new size or fullscreen moves the picture under a desktop
+// pointer that stays where it was, and during the focus pause the mouse
+// moves while the PC stands still.
+void WindowFront::place_pointer_afresh() {
+  input_.forget_pointer();
+  if (input_.captured()) return;
+  // SDL learns where the pointer is from its next motion only; the X server
+  // knows now. Elsewhere the pointer is where it was last seen.
+  auto at = screen_.pointer_position();
+  if (!at) at = pointer_seen_;
+  pointer_over_picture_ = false;
+  if (!at) return;
+  pointer_seen_at(at->x, at->y);
+  if (!holding_) input_.pointer_at(screen_.pointer_view(), at->x, at->y);
 }
 
 // SDL reports the pointer leaving the window with a last motion to the
@@ -296,13 +342,21 @@ void WindowFront::on_window_event(const SDL_WindowEvent& event) {
       input_.match_lock_keys();
       break;
     case SDL_WINDOWEVENT_ENTER:
-    case SDL_WINDOWEVENT_LEAVE:
       input_.forget_pointer();
       break;
+    case SDL_WINDOWEVENT_LEAVE:
+      input_.forget_pointer();
+      pointer_seen_.reset();
+      pointer_over_picture_ = false;
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      input_.forget_pointer();  // the pointer's mapping changed, not the mouse
       screen_.size_changed();
+      place_pointer_afresh();  // the pointer's mapping changed, not the mouse
       force_present_ = true;
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      // Another client destroying the window unmaps it first.
+      screen_.look_for_window();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -346,16 +400,24 @@ void WindowFront::hold_while_unfocused() {
     if (got) handle(event);
     else if (SDL_NumJoysticks() > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(kPadPollNs));
     check_window_still_there();
+    if (notice_.run_out(real_now_ns())) force_present_ = true;
     if (force_present_ && focus_.pausing()) present();
   }
   holding_ = false;
   pacer_.start(machine().clock.now_ns(), real_now_ns());
-  input_.forget_pointer();
+  place_pointer_afresh();
   force_present_ = true;
   next_check_ns_ = 0;
 }
 
-void WindowFront::check_window_still_there() const {
+// A window destroyed by another client shows it when the front draws into
+// it; one that nothing is drawn into is asked after now and then.
+void WindowFront::check_window_still_there() {
+  std::uint64_t real = real_now_ns();
+  if (real >= next_window_look_ns_) {
+    screen_.look_for_window();
+    next_window_look_ns_ = real + kLookForWindowNs;
+  }
   if (screen_.destroyed()) end_run(0, "the window was destroyed");
 }
 
@@ -364,7 +426,29 @@ void WindowFront::toggle_capture() {
   bool captured = !input_.captured();
   input_.set_captured(captured);
   SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowTitle(screen_.window(), captured ? kCapturedTitle : kTitle);
+  SDL_SetWindowTitle(screen_.window(), title().c_str());
+}
+
+std::string WindowFront::title() const {
+  std::string title = kTitle;
+  if (!replay_name_.empty()) title += " - replay of " + replay_name_ + " (close the window to leave)";
+  if (input_.captured()) title += " - mouse captured (Ctrl+F10 releases)";
+  return title;
+}
+
+void WindowFront::show_one_arrow() {
+  if (!screen_.is_open()) return;
+  const bool pcs_pointer = pointer_over_picture_ && !holding_ && replay_name_.empty() &&
+                           machine().mouse.enabled();
+  const int wanted = pcs_pointer ? SDL_DISABLE : SDL_ENABLE;
+  if (wanted == host_arrow_) return;
+  SDL_ShowCursor(wanted);
+  host_arrow_ = wanted;
+}
+
+void WindowFront::notify(const std::string& text, WindowNotice::Kind kind) {
+  notice_.show(text, kind, real_now_ns());
+  force_present_ = true;
 }
 
 // --- presenting ----------------------------------------------------------------
@@ -377,6 +461,8 @@ WindowFront::CursorState WindowFront::cursor_state() const {
 
 void WindowFront::maybe_present(std::uint64_t real_ns) {
   if (!screen_.is_open()) return;
+  show_one_arrow();  // the program may have shown, hidden or disabled the driver's cursor
+  if (notice_.run_out(real_ns)) force_present_ = true;
   if (!force_present_ && real_ns < next_check_ns_) return;
   next_check_ns_ = real_ns + screen_.present_interval_ns();
   unchecked_ = false;
@@ -407,6 +493,9 @@ void WindowFront::present() {
       cursor_rows(cursor);
     }
     if (changed.none()) return;
+    // The notice darkens its rows afresh: they hold the picture again first.
+    if (notice_.showing())
+      for (int y = notice_.first_row(); y < kScreenHeight; ++y) changed.set(std::size_t(y));
   }
 
   if (!colours_valid_ || vga.dac_generation() != colours_generation_) {
@@ -425,8 +514,8 @@ void WindowFront::present() {
   }
   if (cursor.visible) draw_mouse_cursor(image_.data(), cursor.x, cursor.y);
   if (holding_) FocusPause::draw(image_.data());
-  if (cursor.visible != last_cursor_.visible || force_present_)
-    SDL_ShowCursor(cursor.visible ? SDL_DISABLE : SDL_ENABLE);  // one arrow, not two
+  notice_.draw(image_.data());
+  show_one_arrow();
 
   if (!screen_.present(image_.data(), changed)) return;
   std::memcpy(last_frame_.data(), video_memory, kScreenBytes);
@@ -448,15 +537,22 @@ void WindowFront::save_screenshot() {
     const std::string name = (directory / file_name).string();
     std::error_code error;  // a name that is taken, even by a dangling link, is passed over
     if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) continue;
+    errno = 0;
     if (write_screen_png(name)) {
       std::fprintf(stderr, "zelbrock: screenshot %s\n", name.c_str());
+      notify("Screenshot saved: " + name, WindowNotice::Kind::kInfo);
       if (InputTap* tap = input_tap()) tap->snapshot_taken(std::filesystem::path(file_name).stem());
     } else {
-      std::fprintf(stderr, "zelbrock: cannot write the screenshot %s\n", name.c_str());
+      const std::string reason = errno ? std::strerror(errno) : "the file could not be written";
+      std::fprintf(stderr, "zelbrock: cannot write the screenshot %s: %s\n", name.c_str(),
+                   reason.c_str());
+      notify("Screenshot not saved: " + name + ": " + reason, WindowNotice::Kind::kWarning);
     }
     return;
   }
   std::fprintf(stderr, "zelbrock: no free screenshot name left in %s\n", directory.c_str());
+  notify("Screenshot not saved: no free name left in " + directory.string(),
+         WindowNotice::Kind::kWarning);
 }
 
 }  // namespace pc

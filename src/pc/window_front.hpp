@@ -16,15 +16,25 @@
 //
 // The parts: window_video (SDL's video driver, how to draw), window_screen
 // (the window and drawing into it), window_input (keyboard and mouse),
-// window_pad (pads), window_focus (the pause), window_pacing, window_image.
+// window_pad (pads), window_focus (the pause), window_notice (the front's
+// messages), window_pacing, window_image.
 //
 // Host keys, never seen by the PC: Alt+Enter and F11 toggle fullscreen, F12
 // writes a screenshot (zelbrock-0001.png, ...) to the screenshot directory
 // (file_places.hpp), Ctrl+F10 captures the mouse (relative motion only) and
-// releases it.
+// releases it. Where the screenshot went, or that a score could not be
+// saved (file_messages.hpp), a notice in the window says as well as stderr.
+//
+// One arrow: over the picture the pointer is the PC's, the driver's cursor,
+// a pointer the program draws itself (a menu), or none at all (a game in
+// play), as a PC's monitor shows it; so the desktop's arrow is hidden there
+// while the PC's mouse follows it. It shows over the bars, during the focus
+// pause, and when the PC's mouse follows nothing of the host's (no driver,
+// a disabled one, a replay).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +42,7 @@
 #include "pc/window_focus.hpp"
 #include "pc/window_image.hpp"
 #include "pc/window_input.hpp"
+#include "pc/window_notice.hpp"
 #include "pc/window_pacing.hpp"
 #include "pc/window_pad.hpp"
 #include "pc/window_screen.hpp"
@@ -43,6 +54,7 @@ namespace pc {
 
 struct WindowOptions {
   bool focus_pause = true;  // --no-focus-pause: false
+  std::string replay_name;  // --replay: the script shown, named in the title
 };
 
 class WindowFront : public Front {
@@ -97,10 +109,18 @@ class WindowFront : public Front {
   void handle(const SDL_Event& event);
   void on_window_event(const SDL_WindowEvent& event);
   bool pointer_leaves_next() const;
+  void pointer_seen_at(int x, int y);
+  void place_pointer_afresh();
   void on_host_key(WindowInput::HostKey key);
   void hold_while_unfocused();
-  void check_window_still_there() const;
+  void check_window_still_there();
   void toggle_capture();
+  std::string title() const;
+
+  // The desktop's arrow: hidden over the picture while the PC's mouse follows it.
+  void show_one_arrow();
+  // A notice in the window (window_notice.hpp).
+  void notify(const std::string& text, WindowNotice::Kind kind);
 
   // Presenting.
   CursorState cursor_state() const;
@@ -115,6 +135,13 @@ class WindowFront : public Front {
   PadInput pads_;
   FocusPause focus_;
   bool holding_ = false;  // in the focus pause: input is not the PC's
+  const std::string replay_name_;
+  WindowNotice notice_;
+  // The desktop's pointer, as last seen in the window (nothing once it left).
+  std::optional<WindowScreen::Point> pointer_seen_;
+  bool pointer_over_picture_ = false;  // and over the picture then
+  int host_arrow_ = -1;                // SDL_ENABLE or SDL_DISABLE as set, -1 for not yet
+  std::uint64_t next_window_look_ns_ = 0;  // real time to ask whether the window is still there
 
   // What was presented last, to present again only on a change.
   std::vector<std::uint8_t> last_frame_;

@@ -105,12 +105,8 @@ void WindowInput::text(const char* utf8) {
   if (pending_) {
     PendingKey key = *pending_;
     pending_.reset();
-    if (chars.empty()) {
-      press(key.scan_code, std::nullopt);  // a character the PC cannot show
-    } else {
-      press(key.scan_code, key_word(key.scan_code, key.mods, key.keycode, chars[0]));
-      next = 1;
-    }
+    press(key.scan_code, key_word_for_text(key.scan_code, key.mods, key.keycode, chars));
+    next = chars.empty() ? 0 : 1;
   }
   // Text without a key of its own (an input method): as the keyboard BIOS
   // stores characters typed on the keypad with Alt, with scan code 0.
@@ -199,6 +195,11 @@ void WindowInput::place_pointer(const ViewRect& view, int wx, int wy) {
   // disabled driver follows nothing.
   DriverPoint d = driver_point(p);
   if (machine().mouse.enabled()) place_mouse(d.x, d.y);
+}
+
+void WindowInput::pointer_at(const ViewRect& view, int wx, int wy) {
+  last_pointer_.reset();
+  place_pointer(view, wx, wy);
 }
 
 void WindowInput::motion(const SDL_MouseMotionEvent& event, const ViewRect& view) {

@@ -53,6 +53,10 @@ class WindowInput {
   // The host's pointer left, entered, or the picture moved: the next place
   // it is seen at starts afresh, with no motion.
   void forget_pointer() { last_pointer_.reset(); }
+  // The host's pointer is at (wx, wy), seen afresh (the picture moved under
+  // it, or the PC stood still while it moved): the driver's pointer goes
+  // there, with no motion.
+  void pointer_at(const ViewRect& view, int wx, int wy);
   void set_captured(bool captured);
   bool captured() const { return captured_; }
 

@@ -141,6 +141,15 @@ std::optional<std::uint16_t> key_word(std::uint8_t scan_code, std::uint16_t mods
   return word;
 }
 
+std::optional<std::uint16_t> key_word_for_text(std::uint8_t scan_code, std::uint16_t mods,
+                                               SDL_Keycode keycode,
+                                               const std::vector<std::uint8_t>& chars) {
+  if (!chars.empty()) return key_word(scan_code, mods, keycode, chars[0]);
+  if (mods & (KMOD_RALT | KMOD_MODE)) return std::nullopt;
+  // The host layout's keycode is no US letter here: the key's place decides.
+  return key_word(scan_code, mods, SDLK_UNKNOWN, std::nullopt);
+}
+
 std::vector<std::uint8_t> cp437_from_utf8(const char* text) {
   std::vector<std::uint8_t> out;
   const auto* p = reinterpret_cast<const unsigned char*>(text);

@@ -42,6 +42,16 @@ bool types_text(SDL_Scancode code, std::uint16_t mods);
 std::optional<std::uint16_t> key_word(std::uint8_t scan_code, std::uint16_t mods,
                                       SDL_Keycode keycode, std::optional<std::uint8_t> text);
 
+// The key word for a press whose text event brought `chars`, its text in code
+// page 437 (empty when the host's character is not in it): the first
+// character. Without one, as for a letter on a non-Latin layout, the key
+// types its own character on a US keyboard (cased by Shift and Caps Lock),
+// so that the game's letter keys work on every layout; a character typed
+// with AltGr that the PC lacks types nothing.
+std::optional<std::uint16_t> key_word_for_text(std::uint8_t scan_code, std::uint16_t mods,
+                                               SDL_Keycode keycode,
+                                               const std::vector<std::uint8_t>& chars);
+
 // The code page 437 characters of UTF-8 text, as the PC's console has them;
 // control characters and characters the code page lacks are left out.
 std::vector<std::uint8_t> cp437_from_utf8(const char* text);

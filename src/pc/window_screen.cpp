@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pc/window_icon.hpp"
 #include "pc/window_video.hpp"
 
 namespace pc {
@@ -22,6 +23,13 @@ bool WindowScreen::open(const char* title) {
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   x11_.attach(window_);
+  const WindowIcon icon = window_icon();
+  if (SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint32_t*>(icon.argb), icon.size, icon.size, 32, icon.size * 4,
+          SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(window_, picture);  // SDL keeps a copy
+    SDL_FreeSurface(picture);
+  }
 
   // A window surface (ours, or that of SDL's software renderer) goes
   // straight to the display, not through a renderer SDL would otherwise
@@ -211,6 +219,18 @@ ViewRect WindowScreen::pointer_view() const {
   int w = 0, h = 0;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return fit_viewport(w, h);
+}
+
+std::optional<WindowScreen::Point> WindowScreen::pointer_position() const {
+  if (!window_) return std::nullopt;
+  Point p;
+  if (x11_.pointer_position(p.x, p.y)) return p;
+  return std::nullopt;
+}
+
+void WindowScreen::clicked() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return;
+  if (!x11_.has_window_manager()) SDL_SetWindowInputFocus(window_);
 }
 
 void WindowScreen::toggle_fullscreen() {

@@ -14,12 +14,14 @@
 // Fullscreen is the desktop's fullscreen; where no window manager would
 // carry it out (a bare X server) the window is moved and sized over the
 // display instead, so that the picture always matches the window. The
-// window is never smaller than 320 x 240, the picture at 1x.
+// window is never smaller than 320 x 240, the picture at 1x. It carries the
+// game's icon (window_icon.hpp).
 //
 // WindowFront owns one and calls it from its event handling and presents.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ namespace pc {
 
 class WindowScreen {
  public:
+  struct Point {
+    int x = 0, y = 0;
+  };
   static constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
   // Presents at most this often when the display does not pace them (vsync).
   static constexpr std::uint64_t kUnpacedPresentNs = 1'000'000'000 / 70;
@@ -68,8 +73,17 @@ class WindowScreen {
   ViewRect pointer_view() const;
   void toggle_fullscreen();
 
-  // The X server destroyed the window behind SDL's back.
+  // The X server destroyed the window behind SDL's back; look_for_window
+  // asks it (window_x11.hpp).
   bool destroyed() const { return x11_.window_destroyed(); }
+  void look_for_window() { x11_.look_for_window(); }
+
+  // Where the desktop's pointer is now, in window coordinates (outside the
+  // window too), as the X server says; nothing elsewhere.
+  std::optional<Point> pointer_position() const;
+  // The window was clicked: without the focus and a window manager to give
+  // it, it takes the focus.
+  void clicked();
 
   // "surface", or the SDL renderer's name.
   const std::string& drawing_name() const { return drawing_name_; }

@@ -48,6 +48,11 @@ bool start_video() {
   // A click that only focuses the window is not a click in the program.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The desktop matches the window to the game's desktop entry, and so to
+  // its icon, by this name: WM_CLASS on X11, the app id on Wayland. SDL reads
+  // them from the environment when its video starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", ZELBROCK_APP_ID, 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZELBROCK_APP_ID, 1);
   if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {  // the environment's SDL_VIDEODRIVER counts too
     std::vector<std::string> available;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) available.emplace_back(SDL_GetVideoDriver(i));

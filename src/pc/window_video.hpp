@@ -23,7 +23,8 @@ namespace pc {
 // The drivers to offer SDL (comma-separated), from those it has.
 std::string drivers_that_show_a_window(const std::vector<std::string>& available);
 
-// Initialises SDL's video (and the host hints the front relies on); false,
+// Initialises SDL's video (and the host hints the front relies on, and the
+// window's class: the desktop entry's name, ZELBROCK_APP_ID); false,
 // with a message on stderr, when no driver opens.
 bool start_video();
 

@@ -21,9 +21,13 @@ XErrorHandler previous_handler = nullptr;
 
 int on_x_error(Display* display, XErrorEvent* error) {
   // Requests on a window that is gone fail with BadWindow or BadDrawable
-  // naming it; other errors are not ours to judge.
-  if (watched_window && error->resourceid == watched_window &&
-      (destroyed || error->error_code == BadWindow || error->error_code == BadDrawable)) {
+  // naming it. Once it is gone, SDL goes on with what such a request would
+  // have returned (the parent an XQueryTree did not give), and the requests
+  // made with those ids fail too, naming whatever was in them: they belong
+  // to the gone window as well. Other errors are not ours to judge.
+  const bool bad_window = error->error_code == BadWindow || error->error_code == BadDrawable;
+  const bool names_ours = watched_window && error->resourceid == watched_window;
+  if ((names_ours && (destroyed || bad_window)) || (watched_window && destroyed && bad_window)) {
     destroyed = true;
     return 0;
   }
@@ -57,6 +61,22 @@ X11Watch::~X11Watch() { detach(); }
 
 bool X11Watch::window_destroyed() const { return attached_ && destroyed; }
 
+void X11Watch::look_for_window() {
+  if (!attached_ || !watched_display || destroyed) return;
+  XWindowAttributes attributes;
+  // A window that is gone fails the request with BadWindow, which on_x_error notes.
+  if (!XGetWindowAttributes(watched_display, watched_window, &attributes)) destroyed = true;
+}
+
+bool X11Watch::pointer_position(int& x, int& y) const {
+  if (!attached_ || !watched_display || destroyed) return false;
+  Window root = 0, child = 0;
+  int root_x = 0, root_y = 0;
+  unsigned int buttons = 0;
+  return XQueryPointer(watched_display, watched_window, &root, &child, &root_x, &root_y, &x, &y,
+                       &buttons) == True;
+}
+
 bool X11Watch::has_window_manager() const {
   if (!attached_ || !watched_display) return true;
   Display* d = watched_display;
@@ -79,6 +99,8 @@ void X11Watch::attach(SDL_Window*) {}
 void X11Watch::detach() {}
 X11Watch::~X11Watch() {}
 bool X11Watch::window_destroyed() const { return false; }
+void X11Watch::look_for_window() {}
+bool X11Watch::pointer_position(int&, int&) const { return false; }
 bool X11Watch::has_window_manager() const { return true; }
 
 #endif

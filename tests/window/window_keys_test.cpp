@@ -86,6 +86,43 @@ TEST(WindowKeys, HostKeysBecomePcScanCodesAndBiosWords) {
   }
 }
 
+// The host's text event, through code page 437: a character the code page
+// lacks, as a Cyrillic or Greek letter, gives the US character of the key's
+// place, so that x, z and p play and end a pause on every layout.
+TEST(WindowKeys, ACharacterOutsideTheCodePageFallsBackToTheKeysUsCharacter) {
+  struct Case {
+    const char* what;
+    SDL_Scancode code;
+    std::uint16_t mods;
+    SDL_Keycode keycode;
+    const char* text;
+    int word;  // -1 for no key word
+  };
+  const Case cases[] = {
+      {"ru x", SDL_SCANCODE_X, KMOD_NONE, 0x447, "\xD1\x87", 0x2D78},
+      {"ru z", SDL_SCANCODE_Z, KMOD_NONE, 0x44F, "\xD1\x8F", 0x2C7A},
+      {"ru p", SDL_SCANCODE_P, KMOD_NONE, 0x437, "\xD0\xB7", 0x1970},
+      {"ru Shift+p", SDL_SCANCODE_P, KMOD_LSHIFT, 0x437, "\xD0\x97", 0x1950},
+      {"ru Caps Lock x", SDL_SCANCODE_X, KMOD_CAPS, 0x447, "\xD0\xA7", 0x2D58},
+      {"ru Shift+Caps Lock x", SDL_SCANCODE_X, KMOD_LSHIFT | KMOD_CAPS, 0x447, "\xD1\x87", 0x2D78},
+      {"ru key with a Latin keycode", SDL_SCANCODE_X, KMOD_NONE, 'x', "\xD1\x87", 0x2D78},
+      {"ru period key", SDL_SCANCODE_PERIOD, KMOD_NONE, 0x44E, "\xD1\x8E", 0x342E},
+      {"Greek z", SDL_SCANCODE_Z, KMOD_NONE, 0x3B6, "\xCE\xB6", 0x2C7A},
+      // A character the code page has is typed as it is, Greek or not.
+      {"Greek p: pi", SDL_SCANCODE_P, KMOD_NONE, 0x3C0, "\xCF\x80", 0x19E3},
+      {"French e-acute", SDL_SCANCODE_2, KMOD_NONE, 0xE9, "\xC3\xA9", 0x0382},
+      // AltGr's own characters stand for themselves: one the PC lacks types nothing.
+      {"AltGr+e: euro", SDL_SCANCODE_E, KMOD_RALT, 'e', "\xE2\x82\xAC", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::uint8_t scan_code = pc::pc_scan_code(c.code);
+    auto word = pc::key_word_for_text(scan_code, c.mods, c.keycode, pc::cp437_from_utf8(c.text));
+    if (c.word < 0) EXPECT_FALSE(word.has_value());
+    else EXPECT_EQ(word, std::optional<std::uint16_t>(std::uint16_t(c.word)));
+  }
+}
+
 TEST(WindowKeys, OnlyTextKeysWaitForTheHostsText) {
   struct Case {
     SDL_Scancode code;

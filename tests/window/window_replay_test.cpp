@@ -163,6 +163,41 @@ TEST(WindowReplay, FastHostEventsDoNotHurryTheProgram) {
       << "emulated " << paced.emulated_ns << " ns in " << paced.real_ns << " ns";
 }
 
+// The title says what runs and how to leave it; the desktop's arrow stays,
+// as the host's pointer moves nothing of the PC's.
+struct {
+  std::string title;
+  int arrow = -1;
+} during;
+
+void note_the_title_until_the_end() {
+  zelbrock::initscrn(19);
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.x = w / 2;
+  m.motion.y = h / 2;
+  SDL_PushEvent(&m);
+  for (;;) {  // until the script's end
+    zelbrock::kbhit();
+    during.title = SDL_GetWindowTitle(window);
+    during.arrow = SDL_ShowCursor(SDL_QUERY);
+  }
+}
+
+TEST(WindowReplay, TheTitleSaysAReplayRunsAndHowToLeaveIt) {
+  std::ofstream("title.zbs") << "wait 300ms\nend\n";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  char arg0[] = "zelbrock", replay[] = "--replay", script[] = "title.zbs";
+  char* argv[] = {arg0, replay, script, nullptr};
+  EXPECT_EQ(pc::run_window(3, argv, note_the_title_until_the_end), 0);
+  EXPECT_EQ(during.title, "Zelbrock - replay of title.zbs (close the window to leave)");
+  EXPECT_EQ(during.arrow, SDL_ENABLE);
+}
+
 TEST(WindowReplay, ABadScriptOrRecordWithReplayStopsBeforeTheRun) {
   std::ofstream("bad.zbs") << "key a\nleap\n";
   testing::internal::CaptureStderr();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
 #include "pc/boot.hpp"
+#include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
 #include "pc/vga.hpp"
 #include "pc/window_view.hpp"
@@ -296,6 +298,173 @@ TEST(WindowRun, OnlyMotionOverThePictureCounts) {
   EXPECT_EQ(crossing.x_after, (1100 - 160) * 320 / 960);  // the pointer is where the host's is
   EXPECT_GT(crossing.dx_inside, 0);
   EXPECT_EQ(crossing.dx_inside, crossing.expected_dx_inside);
+}
+
+// --- one arrow ------------------------------------------------------------------------
+
+void push_window_event(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
+void resize_the_window(int w, int h) {
+  SDL_SetWindowSize(the_window(), w, h);
+  push_window_event(SDL_WINDOWEVENT_SIZE_CHANGED);
+}
+
+// The desktop's arrow (SDL_ShowCursor) after each step.
+std::vector<std::pair<std::string, int>> arrows;
+
+void note_the_arrow(const char* what) {
+  wait_ticks(1);
+  arrows.emplace_back(what, SDL_ShowCursor(SDL_QUERY));
+}
+
+void point_at_the_picture_and_the_bars() {
+  arrows.clear();
+  zelbrock::initscrn(19);
+  resize_the_window(1280, 720);  // bars of 160 left and right
+  push_motion(640, 360);
+  note_the_arrow("over the picture, where a menu draws its own pointer");
+  zelbrock::showmouse(1);
+  note_the_arrow("over the picture, the driver's cursor shown");
+  zelbrock::showmouse(0);
+  push_motion(20, 360);
+  note_the_arrow("over a bar");
+  push_motion(640, 360);
+  note_the_arrow("over the picture again");
+  zelbrock::turnoffmouse();
+  note_the_arrow("over the picture, the driver disabled");
+  zelbrock::initscrn(3);
+}
+
+void point_at_the_picture() {
+  arrows.clear();
+  zelbrock::initscrn(19);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(the_window(), &w, &h);
+  push_motion(w / 2, h / 2);
+  note_the_arrow("over the picture, with no mouse driver");
+  zelbrock::initscrn(3);
+}
+
+// Over the picture the pointer is the PC's, drawn by its driver or by the
+// program, or none: the desktop's arrow would be a second one.
+TEST(WindowRun, TheDesktopsArrowShowsOnlyWhereThePcsMouseDoesNotFollowIt) {
+  using Arrows = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(run_in_window(&point_at_the_picture_and_the_bars), 0);
+  EXPECT_EQ(arrows, (Arrows{{"over the picture, where a menu draws its own pointer", SDL_DISABLE},
+                            {"over the picture, the driver's cursor shown", SDL_DISABLE},
+                            {"over a bar", SDL_ENABLE},
+                            {"over the picture again", SDL_DISABLE},
+                            {"over the picture, the driver disabled", SDL_ENABLE}}));
+
+  char arg0[] = "window_tests", no_mouse[] = "--no-mouse", save_here[] = "--save-dir=.";
+  char* argv[] = {arg0, no_mouse, save_here, nullptr};
+  EXPECT_EQ(pc::run_window(3, argv, &point_at_the_picture), 0);
+  EXPECT_EQ(arrows, (Arrows{{"over the picture, with no mouse driver", SDL_ENABLE}}));
+}
+
+// A new size moves the picture under a desktop pointer that stays put: the
+// driver's pointer goes where it now points, and no motion is counted.
+struct {
+  int x_before = -1, x_after = -1, y_after = -1, expected_x = -2, expected_y = -2;
+  int dx = -1, dy = -1;
+} still;
+
+void resize_under_a_still_pointer() {
+  zelbrock::initscrn(19);
+  SDL_WarpMouseInWindow(the_window(), 300, 200);  // where SDL sees the desktop's pointer
+  wait_ticks(1);
+  zelbrock::readmousediff();
+  still.x_before = zelbrock::mousex();
+  resize_the_window(1280, 720);
+  wait_ticks(1);
+  still.x_after = zelbrock::mousex();
+  still.y_after = zelbrock::mousey();
+  zelbrock::readmousediff();
+  still.dx = zelbrock::mousediff.deltax;
+  still.dy = zelbrock::mousediff.deltay;
+  pc::DriverPoint expected = pc::driver_point(pc::mickey_point(pc::fit_viewport(1280, 720), 300, 200));
+  still.expected_x = expected.x / 2;
+  still.expected_y = expected.y;
+  zelbrock::initscrn(3);
+}
+
+TEST(WindowRun, AfterANewSizeThePointerIsWhereTheDesktopsPointsAtTheNewPicture) {
+  EXPECT_EQ(run_in_window(&resize_under_a_still_pointer), 0);
+  EXPECT_NE(still.x_before, still.expected_x) << "the picture moved under the pointer";
+  EXPECT_EQ(still.x_after, still.expected_x);
+  EXPECT_EQ(still.y_after, still.expected_y);
+  EXPECT_EQ(still.dx, 0);
+  EXPECT_EQ(still.dy, 0);
+}
+
+// --- notices ----------------------------------------------------------------------------
+
+// A notice lies across the bottom of the picture in the window, and never in
+// video memory: the window's surface is darkened there, the screen is not.
+struct {
+  std::uint32_t top = 0, bottom = 0;
+  bool vmem_kept = false;
+} noticed;
+
+std::uint32_t window_pixel(int x, int y) {
+  SDL_Surface* s = SDL_GetWindowSurface(the_window());
+  if (!s || s->format->BytesPerPixel != 4) return 0;
+  const auto* row = static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch;
+  return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+void show_a_notice(void (*cause)()) {
+  zelbrock::initscrn(19);
+  unsigned char* vmem = zelbrock::frame_buffer();
+  std::memset(vmem, 15, pc::kScreenBytes);  // white
+  wait_ticks(2);
+  cause();
+  wait_ticks(2);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(the_window(), &w, &h);
+  noticed.top = window_pixel(1, 1);
+  noticed.bottom = window_pixel(1, h - 2);
+  noticed.vmem_kept = std::all_of(vmem, vmem + pc::kScreenBytes, [](unsigned char c) { return c == 15; });
+  zelbrock::initscrn(3);
+}
+
+TEST(WindowRun, AScreenshotOrALostSaveIsSaidInANoticeOverThePicture) {
+  struct Case {
+    const char* what;
+    pc::Program program;
+    const char* on_stderr;
+  };
+  const Case cases[] = {
+      {"F12", [] { show_a_notice([] {
+         push_key(SDL_KEYDOWN, SDL_SCANCODE_F12, SDLK_F12);
+         push_key(SDL_KEYUP, SDL_SCANCODE_F12, SDLK_F12);
+       }); },
+       "zelbrock: screenshot "},
+      // A directory in the way of the table's new copy: the save is lost.
+      {"a lost save", [] { show_a_notice([] { pc::dos_fopen("HSCR.NEW", "w"); }); },
+       "HSCR.NEW: Is a directory"},
+  };
+  fs::create_directory("HSCR.NEW");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    noticed = {};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run_in_window(c.program), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.on_stderr), std::string::npos) << err;
+    EXPECT_EQ(noticed.top, 0xFFFFFFu);
+    EXPECT_NE(noticed.bottom, 0u);
+    EXPECT_LT(noticed.bottom & 0xFF, 0x80u) << std::hex << noticed.bottom << ": darkened";
+    EXPECT_TRUE(noticed.vmem_kept);
+  }
+  fs::remove("HSCR.NEW");
+  for (const auto& entry : fs::directory_iterator(fs::current_path()))
+    if (entry.path().filename().string().rfind("zelbrock-", 0) == 0) fs::remove(entry.path());
 }
 
 // --- the focus pause ----------------------------------------------------------------

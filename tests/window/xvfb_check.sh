@@ -9,8 +9,14 @@
 # - fullscreen (F11) without a window manager covers the screen and the
 #   picture with it, and F11 again brings the window back; with openbox too;
 # - the window is not made smaller than 320 x 240;
+# - its class and icon match the desktop entry (WM_CLASS, _NET_WM_ICON);
+# - in the focus pause a click on the window takes the focus back, with no
+#   window manager to give it;
 # - the window destroyed by another client (xdotool windowclose) ends the
-#   game with status 0, with and without openbox.
+#   game with status 0, running, paused and paused in fullscreen, with and
+#   without openbox;
+# - on a Russian layout the keys at x, z and p reach the PC as x, z and p;
+# - during --replay the title says so.
 set -u
 
 build=${1:-build}
@@ -18,12 +24,14 @@ display=:${2:-59}
 game=$(cd "$(dirname "$build/game/zelbrock")" && pwd)/zelbrock
 [ -x "$game" ] || { echo "xvfb_check: $game not found" >&2; exit 2; }
 . "$(dirname "$0")/../../scripts/packages.sh"
-ensure_packages xvfb xdotool openbox imagemagick x11-utils coreutils
+ensure_packages xvfb xdotool openbox imagemagick x11-utils x11-xkb-utils coreutils
 
 work=$(mktemp -d)
 server=
 wm=
+other=
 cleanup() {
+  [ -n "$other" ] && kill "$other" 2> /dev/null
   [ -n "$wm" ] && kill "$wm" 2> /dev/null
   [ -n "$server" ] && kill "$server" 2> /dev/null
   rm -rf "$work"
@@ -48,13 +56,23 @@ server=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
+# Another client's window, to take the focus away from the game's.
+xmessage -geometry +0+0 "another window" > /dev/null 2>&1 &
+other=$!
+other_window=$(xdotool search --sync --onlyvisible --name "^xmessage$" | head -1)
+
 game_pid=
-start_game() {
-  (cd "$work" && XDG_DATA_HOME="$work" exec "$game" > /dev/null 2> "$work/stderr") &
+start_game() {  # start_game [OPTION]...
+  (cd "$work" && XDG_DATA_HOME="$work" exec "$game" "$@" > /dev/null 2> "$work/stderr") &
   game_pid=$!
   window=$(xdotool search --sync --onlyvisible --name Zelbrock | head -1)
   sleep 1.5
 }
+focus() {  # focus WINDOW: as a click on it would, with or without a window manager
+  if [ -n "$wm" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
+  sleep 0.5
+}
+focused() { [ "$(xdotool getwindowfocus)" = "$window" ]; }
 geometry() { xdotool getwindowgeometry --shell "$window" | tr '\n' ' '; }
 # Whether screen pixel (x, y) is not black: the picture reaches it.
 lit() { [ "$(import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -c '#000000')" = 0 ]; }
@@ -73,6 +91,14 @@ for manager in none openbox; do
     sleep 1
   fi
   start_game
+  check "$manager: the window's class is the desktop entry's" \
+    bash -c "xprop -id $window WM_CLASS | grep -q '\"org.zelbrock.Zelbrock\", \"org.zelbrock.Zelbrock\"'"
+  check "$manager: the window has the game's icon" \
+    bash -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (64 x 64)'"
+  focus "$other_window"
+  xdotool mousemove --window "$window" 400 300 click 1
+  sleep 0.5
+  check "$manager: a click in the focus pause takes the focus back" focused
   xdotool key --window "$window" F11
   sleep 1
   check "$manager: F11 fills the screen ($(geometry))" \
@@ -91,7 +117,41 @@ for manager in none openbox; do
   xdotool windowclose "$window"
   wait_for_the_end
   check "$manager: destroyed from outside, status 0 ($ended)" test "$ended" = 0
+  for fullscreen in no yes; do
+    start_game
+    [ "$fullscreen" = yes ] && { xdotool key --window "$window" F11; sleep 1; }
+    focus "$other_window"
+    xdotool windowclose "$window"
+    wait_for_the_end
+    check "$manager: destroyed in the focus pause, fullscreen $fullscreen, status 0 ($ended)" \
+      test "$ended" = 0
+  done
+  [ -n "$wm" ] && { kill "$wm"; wait "$wm" 2> /dev/null; wm=; sleep 0.5; }
 done
+
+# Letters by the key's place where the layout's character is not in code
+# page 437: the recording holds what the PC received.
+setxkbmap -layout ru
+start_game --record "$work/ru.zbs"
+xdotool key --window "$window" Return
+sleep 1.5
+for key in Cyrillic_ze Cyrillic_che Cyrillic_ya Escape; do
+  xdotool key --window "$window" "$key"
+  sleep 0.3
+done
+xdotool windowclose "$window"
+wait_for_the_end
+setxkbmap -layout us
+for word in "19 1970" "2D 2D78" "2C 2C7A"; do
+  check "ru: the key at ${word%% *} gives ${word#* }" grep -q "^keydown $word" "$work/ru.zbs"
+done
+
+printf 'wait 30s\nend\n' > "$work/demo.zbs"
+start_game --replay "$work/demo.zbs"
+check "replay: the title says so ($(xprop -id "$window" WM_NAME))" \
+  bash -c "xprop -id $window WM_NAME | grep -q 'replay of demo.zbs (close the window to leave)'"
+xdotool windowclose "$window"
+wait_for_the_end
 
 echo "$failures failed"
 [ "$failures" = 0 ]

@@ -1,14 +1,19 @@
 // zb_icons GAMEDIR OUTDIR NAME
+// zb_icons --window-icon GAMEDIR FILE
 //
 // Draws the desktop icons of the game from its own cell pictures: a falling
 // piece over a stack, four cells by four, each cell picture (7 x 6 pixels,
 // which a 4:3 screen shows nearly square) scaled to a square of a quarter of
 // the icon. Writes OUTDIR/SIZExSIZE/apps/NAME.png, RGBA with the empty cells
-// transparent, for each size the desktop themes ask for. Run by the build
-// (tools/icons.cmake) once the cell pictures are built.
+// transparent, for each size the desktop themes ask for. With --window-icon
+// it writes the same picture at kWindowIconSize as C++ source instead
+// (kIconSize, kIconPixels: 0xAARRGGBB, rows top down), which the window front
+// is built with (src/pc/window_icon.hpp). Run by the build (tools/icons.cmake,
+// src/pc/CMakeLists.txt) once the cell pictures are built.
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int kWindowIconSize = 64;
 constexpr int kGrid = 4;
 constexpr int kCellSize = 44;  // a 7 x 6 cell picture and its two size bytes
 
@@ -38,6 +44,48 @@ constexpr int kCells[kGrid][kGrid] = {
 struct Rgba {
   png_byte r, g, b, a;
 };
+
+// The cell pictures by piece type, as the game loads them.
+using CellPictures = unsigned char[9][kCellSize];
+
+bool load_cells(const fs::path& game_dir, CellPictures& cells) {
+  for (int type = 1; type <= 8; ++type) {
+    const fs::path file = game_dir / ("CHUNK" + std::to_string(type) + ".PIC");
+    if (!fs::is_regular_file(file)) {
+      std::fprintf(stderr, "zb_icons: no cell picture %s\n", file.c_str());
+      return false;
+    }
+    zelbrock::loadpic(cells[type], kCellSize, file.c_str());
+    const int w = cells[type][0], h = cells[type][1];
+    if (w == 0 || h == 0 || 2 + w * h > kCellSize) {
+      std::fprintf(stderr, "zb_icons: %s is not a cell picture\n", file.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The icon, `size` x `size`, in the default colours.
+std::vector<Rgba> draw_icon(const CellPictures& cells, int size) {
+  const pc::DacTable& dac = pc::default_dac_table();
+  const int cell = size / kGrid;
+  std::vector<Rgba> pixels(std::size_t(size) * size, Rgba{0, 0, 0, 0});
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int type = kCells[y / cell][x / cell];
+      if (type == 0) continue;
+      const unsigned char* pic = cells[type];
+      const int w = pic[0], h = pic[1];
+      // The centre of each icon pixel, sampled in the cell picture.
+      const int sx = ((x % cell) * 2 + 1) * w / (cell * 2);
+      const int sy = ((y % cell) * 2 + 1) * h / (cell * 2);
+      const pc::DacEntry& c = dac[pic[2 + sy * w + sx]];
+      pixels[std::size_t(y) * size + x] = {pc::dac_to_8bit(c.red), pc::dac_to_8bit(c.green),
+                                           pc::dac_to_8bit(c.blue), 255};
+    }
+  }
+  return pixels;
+}
 
 bool write_rgba_png(const std::string& path, const std::vector<Rgba>& pixels, int size) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -60,58 +108,55 @@ bool write_rgba_png(const std::string& path, const std::vector<Rgba>& pixels, in
   return std::fclose(out) == 0;
 }
 
+bool write_pixels_source(const std::string& path, const std::vector<Rgba>& pixels, int size) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return false;
+  std::fprintf(out,
+               "// The window's icon, drawn by zb_icons from the cell pictures.\n"
+               "constexpr int kIconSize = %d;\n"
+               "constexpr std::uint32_t kIconPixels[%d] = {\n",
+               size, size * size);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Rgba& p = pixels[i];
+    std::fprintf(out, "0x%02X%02X%02X%02X,%c", p.a, p.r, p.g, p.b, i % 8 == 7 ? '\n' : ' ');
+  }
+  std::fprintf(out, "};\n");
+  return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool window_icon = argc == 4 && std::strcmp(argv[1], "--window-icon") == 0;
   if (argc != 4) {
-    std::fprintf(stderr, "usage: zb_icons GAMEDIR OUTDIR NAME\n");
+    std::fprintf(stderr, "usage: zb_icons GAMEDIR OUTDIR NAME\n"
+                         "       zb_icons --window-icon GAMEDIR FILE\n");
     return 2;
   }
-  const fs::path game_dir = argv[1], out_dir = argv[2];
-  const std::string name = argv[3];
+  const fs::path game_dir = argv[window_icon ? 2 : 1];
 
-  // The cell pictures as the game loads them, in the default colours.
+  // The cell pictures as the game loads them.
   pc::HeadlessFront front{pc::Script{}};
   pc::power_on(front);
-  const pc::DacTable& dac = pc::default_dac_table();
-  unsigned char cells[9][kCellSize] = {};
-  for (int type = 1; type <= 8; ++type) {
-    const fs::path file = game_dir / ("CHUNK" + std::to_string(type) + ".PIC");
-    if (!fs::is_regular_file(file)) {
-      std::fprintf(stderr, "zb_icons: no cell picture %s\n", file.c_str());
-      return 1;
-    }
-    zelbrock::loadpic(cells[type], kCellSize, file.c_str());
-    const int w = cells[type][0], h = cells[type][1];
-    if (w == 0 || h == 0 || 2 + w * h > kCellSize) {
-      std::fprintf(stderr, "zb_icons: %s is not a cell picture\n", file.c_str());
-      return 1;
-    }
+  CellPictures cells = {};
+  if (!load_cells(game_dir, cells)) return 1;
+
+  if (window_icon) {
+    const std::string path = argv[3];
+    if (write_pixels_source(path, draw_icon(cells, kWindowIconSize), kWindowIconSize)) return 0;
+    std::fprintf(stderr, "zb_icons: cannot write %s\n", path.c_str());
+    return 1;
   }
 
+  const fs::path out_dir = argv[2];
+  const std::string name = argv[3];
   int failures = 0;
   for (int size : kSizes) {
-    const int cell = size / kGrid;
-    std::vector<Rgba> pixels(std::size_t(size) * size, Rgba{0, 0, 0, 0});
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        const int type = kCells[y / cell][x / cell];
-        if (type == 0) continue;
-        const unsigned char* pic = cells[type];
-        const int w = pic[0], h = pic[1];
-        // The centre of each icon pixel, sampled in the cell picture.
-        const int sx = ((x % cell) * 2 + 1) * w / (cell * 2);
-        const int sy = ((y % cell) * 2 + 1) * h / (cell * 2);
-        const pc::DacEntry& c = dac[pic[2 + sy * w + sx]];
-        pixels[std::size_t(y) * size + x] = {pc::dac_to_8bit(c.red), pc::dac_to_8bit(c.green),
-                                             pc::dac_to_8bit(c.blue), 255};
-      }
-    }
     const fs::path dir = out_dir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
     std::error_code error;
     fs::create_directories(dir, error);
     const fs::path path = dir / (name + ".png");
-    if (!write_rgba_png(path.string(), pixels, size)) {
+    if (!write_rgba_png(path.string(), draw_icon(cells, size), size)) {
       std::fprintf(stderr, "zb_icons: cannot write %s\n", path.c_str());
       ++failures;
     }
