@@ -26,8 +26,8 @@
 #include "graphics/primitives.hpp"
 #include "graphics/rotation.hpp"
 #include "media/font.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 #ifdef HAVE_ALLEGRO
 #include "allegro_graphics.hpp"
 #endif

@@ -19,8 +19,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 #include "shell/program.hpp"
 #include "state/game_state.hpp"
 

@@ -31,13 +31,13 @@
 #include <string>
 #include <utility>
 
+#include "front/window/front.hpp"
 #include "pc/bios.hpp"
 #include "pc/dos.hpp"
 #include "pc/front.hpp"
 #include "pc/machine.hpp"
-#include "pc/script.hpp"
-#include "pc/window_front.hpp"
-#include "pc/window_record.hpp"
+#include "session/record.hpp"
+#include "session/script.hpp"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
 #include "pc/costs.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 #ifdef HAVE_CALIBRATION
 #include "shell/calibration.hpp"
 #include "state/game_state.hpp"

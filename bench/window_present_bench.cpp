@@ -22,9 +22,9 @@
 #include <cstring>
 #include <vector>
 
+#include "front/image.hpp"
+#include "front/window/scaler.hpp"
 #include "pc/vga.hpp"
-#include "pc/window_image.hpp"
-#include "pc/window_scaler.hpp"
 
 namespace {
 

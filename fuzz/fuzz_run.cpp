@@ -22,8 +22,8 @@
 #include "fuzz_support.hpp"
 #include "media/font.hpp"
 #include "pc/dos.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 #include "shell/program.hpp"
 #include "state/game_state.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "pc/script.hpp"
+#include "session/script.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "pc/machine.hpp"
-#include "pc/script.hpp"
+#include "session/script.hpp"
 #include "state/game_state.hpp"
 
 namespace zb_bot {

@@ -15,7 +15,7 @@
 #include "media/picture_file.hpp"
 #include "pc/bios.hpp"
 #include "pc/machine.hpp"
-#include "pc/png.hpp"
+#include "session/png.hpp"
 #include "shell/calibration.hpp"
 #include "state/game_state.hpp"
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "launch/boot.hpp"
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
-#include "pc/boot.hpp"
 
 namespace zelbrock {
 

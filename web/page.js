@@ -1,7 +1,7 @@
 // The page around the program: it starts the game on the canvas, or runs an
 // input script headless (?script=TEXT, or Zelbrock.runScript from a test or
 // the console). Each run is an instance of the program (createZelbrock) with
-// a `page` object that its browser front calls (src/pc/browser_*.cpp): the
+// a `page` object that its browser front calls (src/front/browser/): the
 // canvas, the queue of input events, the pause, the storage of HSCR.DAT
 // and the lock its tabs share on it.
 'use strict';
@@ -13,7 +13,7 @@
   const mouseButton = document.getElementById('mouse-play');
   const fullscreenButton = document.getElementById('fullscreen');
 
-  // The events the front reads (browser_front.cpp), and the modifier bits.
+  // The events the front reads (front/browser/front.cpp), and the modifier bits.
   const KEY_DOWN = 1, KEY_UP = 2, POINTER_AT = 3, POINTER_BY = 4, BUTTON = 5, CAPTURE = 6,
         POINTER_LEFT = 7;
   const NAMED_KEY = -1, NO_TEXT = -2;

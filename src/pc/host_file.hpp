@@ -8,7 +8,7 @@
 // a stale regular file or link under its name is removed first and the file
 // is then created exclusively, so a link is never followed to a file
 // elsewhere. Called by the DOS files (dos_file.cpp) and the headless
-// front's snapshots (headless.cpp).
+// front's snapshots (session/headless.cpp).
 //
 // A lock on an open file (flock) is what lets two copies of the program
 // share one save directory: the kernel lets it go when its holder closes

@@ -1,10 +1,10 @@
 // What the executables tell the virtual PC about the program: the files it
 // reads from its data directory and its controls, for --help. Called by the
-// entries of zelbrock (main_window.cpp) and zelbrock-headless
-// (tools/zelbrock_headless.cpp).
+// entries of zelbrock (launch/main_window.cpp) and zelbrock-headless
+// (launch/main_headless.cpp).
 #pragma once
 
-#include "pc/boot.hpp"
+#include "launch/boot.hpp"
 
 namespace zelbrock {
 

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "pc/vga.hpp"
+#include "session/headless.hpp"
 #include "shell/program.hpp"
-#include "state/game_state.hpp"
 #include "shell/shell_support.hpp"
+#include "state/game_state.hpp"
 
 namespace {
 

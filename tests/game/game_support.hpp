@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/headless.hpp"
+#include "session/headless.hpp"
 #include "state/game_state.hpp"
 #include "support/test_pc.hpp"
 

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "launch/boot.hpp"
 #include "machine/services.hpp"
-#include "pc/boot.hpp"
 #include "scores/high_score_file.hpp"
 #include "shell/program_info.hpp"
 

@@ -1,9 +1,9 @@
-# Fails when a file above src/pc includes a host header.
+# Fails when a file of the game (above the PC and the host's stack) includes a host header.
 set(host_headers "SDL|png\\.h|unistd\\.h|sys/|pthread|fcntl\\.h|dirent\\.h|strings\\.h|windows\\.h")
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.hpp)
 set(offenders "")
 foreach(file IN LISTS sources)
-  if(file MATCHES "/src/pc/")
+  if(file MATCHES "/src/(pc|session|front|launch)/")
     continue()
   endif()
   file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${host_headers})")
@@ -13,5 +13,5 @@ foreach(file IN LISTS sources)
 endforeach()
 if(offenders)
   list(JOIN offenders "\n" text)
-  message(FATAL_ERROR "host headers above src/pc:\n${text}")
+  message(FATAL_ERROR "host headers in the game:\n${text}")
 endif()

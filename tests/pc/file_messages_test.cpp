@@ -14,8 +14,8 @@
 #include <string>
 
 #include "pc/dos_file.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "pc/bios.hpp"
 #include "pc/front.hpp"
-#include "pc/headless.hpp"
+#include "session/headless.hpp"
 #include "reliability_support.hpp"
 #include "scores/high_score_file.hpp"
 #include "state/game_state.hpp"

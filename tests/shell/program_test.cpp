@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "launch/boot.hpp"
 #include "machine/services.hpp"
 #include "media/font.hpp"
 #include "pc/machine.hpp"
-#include "state/game_state.hpp"
-#include "pc/boot.hpp"
 #include "shell/program.hpp"
 #include "shell/program_info.hpp"
+#include "state/game_state.hpp"
 #include "shell_support.hpp"
 #include "support/test_pc.hpp"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "pc/headless.hpp"
+#include "session/headless.hpp"
 
 namespace zb_test {
 

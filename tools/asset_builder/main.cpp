@@ -19,8 +19,8 @@
 #include "machine/runtime.hpp"
 #include "media/font.hpp"
 #include "media/picture_file.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 
 namespace fs = std::filesystem;
 

@@ -15,9 +15,9 @@
 #include "media/font.hpp"
 #include "media/picture_file.hpp"
 #include "pc/bios.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
-#include "pc/png.hpp"
+#include "session/headless.hpp"
+#include "session/png.hpp"
 
 namespace zb = zelbrock;
 

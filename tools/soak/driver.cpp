@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "pc/bios.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "scores/high_score_file.hpp"
+#include "session/headless.hpp"
 #include "shell/program.hpp"
 #include "state/game_events.hpp"
 #include "state/game_state.hpp"

@@ -1,0 +1,306 @@
+#include "session/record.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/dos_directory.hpp"
+#include "pc/scancodes.hpp"
+#include "pc/version.hpp"
+#include "session/script.hpp"
+
+namespace pc {
+
+namespace {
+
+std::string hex(unsigned value, int digits) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// What a key line stands for, as a comment for whoever reads the script.
+std::string key_comment(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
+  unsigned character = word ? (*word & 0xFF) : 0;
+  if (character > 32 && character < 127) return std::string("  # ") + char(character);
+  switch (scan_code) {
+    case scan::kLeftShift: return "  # left Shift";
+    case scan::kRightShift: return "  # right Shift";
+    case scan::kCtrl: return "  # Ctrl";
+    case scan::kAlt: return "  # Alt";
+    default: break;
+  }
+  if (const char* name = key_name(scan_code)) return std::string("  # ") + name;
+  return "";
+}
+
+// The file for a recording: a new one, or with `replace` an existing
+// regular file emptied. Never follows a link; never blocks on a pipe.
+int open_recording(const std::string& path, bool replace, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) return fd;
+  if (errno == EEXIST && !replace) {
+    error = path + " exists: give another name, or add --overwrite to replace it";
+    return -1;
+  }
+  if (errno == EEXIST) {
+    const std::string not_regular = path + " is not a regular file: it is not replaced";
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      error = not_regular;
+      return -1;
+    }
+    // Checked again on what was opened, in case the name changed meanwhile.
+    fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      ::close(fd);
+      error = not_regular;
+      return -1;
+    }
+    if (fd >= 0 && ftruncate(fd, 0) == 0 && fcntl(fd, F_SETFL, 0) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+  }
+  error = "cannot create the recording " + path + ": " + std::strerror(errno);
+  return -1;
+}
+
+// The longest wait or jump one line of a script holds: a day.
+constexpr std::uint64_t kLongestLineNs = kMaxWaitNs;
+
+// Writes all of `text` at the file's offset; false, with errno, when it
+// cannot (a part may have gone out).
+bool write_all(int fd, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote == 0) errno = ENOSPC;  // nothing taken: no room
+    if (wrote <= 0) return false;
+    done += std::size_t(wrote);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string script_duration(std::uint64_t ns) {
+  if (ns % 1'000'000'000 == 0) return std::to_string(ns / 1'000'000'000) + "s";
+  if (ns % 1'000'000 == 0) return std::to_string(ns / 1'000'000) + "ms";
+  if (ns % 1'000 == 0) return std::to_string(ns / 1'000) + "us";
+  return std::to_string(ns) + "ns";
+}
+
+std::unique_ptr<WindowRecord> WindowRecord::create(const std::string& path, bool replace,
+                                                   std::string& error) {
+  int fd = open_recording(path, replace, error);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<WindowRecord>(new WindowRecord(fd, path));
+}
+
+WindowRecord::WindowRecord(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+WindowRecord::~WindowRecord() {
+  if (input_tap() == this) set_input_tap(nullptr);
+  write_unseen_motion();
+  ::close(fd_);
+}
+
+void WindowRecord::start(const PowerOnSettings& settings) {
+  write(std::string("# A session of ") + program_version() +
+        " recorded by zelbrock --record.\n"
+        "# Replay it with zelbrock-headless FILE or zelbrock --replay FILE, from a\n"
+        "# directory that holds the HSCR.DAT this session started with");
+  // The table is only ever read from the save directory.
+  const bool had_table = !find_in_directory(settings.directories.save, "HSCR.DAT").empty();
+  write(had_table ? " (it had one).\n" : " (it had none).\n");
+  write("time " + std::to_string(settings.epoch_seconds) + "\n");
+  if (!settings.mouse_present) write("mouse none\n");
+  last_ns_ = machine().clock.now_ns();
+  set_input_tap(this);
+}
+
+void WindowRecord::finish(const RunEnded* ended) {
+  if (input_tap() != this) return;
+  set_input_tap(nullptr);
+  write_unseen_motion();
+  if (!ended) write("# The program ended.\n");
+  else if (ended->status == 0) line_now("end  # " + std::string(ended->what()));
+  else write("# The run ended with status " + std::to_string(ended->status) + ": " +
+             ended->what() + ".\n");
+}
+
+void WindowRecord::write(const std::string& text, std::uint64_t spans_ns) {
+  if (failed_) return;
+  if (bytes_ + text.size() > kMaxScriptBytes || spanned_ns_ + spans_ns > kMaxScriptTimeNs) {
+    // Written on, it would be a script zelbrock-headless refuses whole.
+    failed_ = true;
+    std::fprintf(stderr,
+                 "zelbrock: the recording %s holds as much as a script may (%zu bytes, a year "
+                 "of waits and jumps); it stops here\n",
+                 path_.c_str(), kMaxScriptBytes);
+    return;
+  }
+  if (write_all(fd_, text)) {
+    bytes_ += text.size();
+    spanned_ns_ += spans_ns;
+    return;
+  }
+  const int error = errno;
+  failed_ = true;
+  // What went out of these lines is taken back: the file ends with the line
+  // before them, and replays up to there.
+  const bool cut = ::ftruncate(fd_, off_t(bytes_)) == 0;
+  std::fprintf(stderr, "zelbrock: the recording %s cannot be written (%s); it stops here%s\n",
+               path_.c_str(), std::strerror(error),
+               cut ? "" : ", and may end in part of a line");
+}
+
+void WindowRecord::line_at(std::uint64_t at_ns, const std::string& text,
+                           std::uint64_t jumped_ns) {
+  std::string lines;
+  const std::uint64_t waits = at_ns > last_ns_ ? at_ns - last_ns_ : 0;
+  // A script holds at most a day of waits between two steps: a jump by
+  // nothing parts longer ones.
+  std::uint64_t wait = waits;
+  for (; wait > kLongestLineNs; wait -= kLongestLineNs)
+    lines += "wait " + script_duration(kLongestLineNs) + "\njump 0ns\n";
+  if (wait > 0) lines += "wait " + script_duration(wait) + "\n";
+  last_ns_ = at_ns;
+  write(lines + text + "\n", waits + jumped_ns);
+}
+
+void WindowRecord::line_now(const std::string& text) {
+  write_unseen_motion();
+  line_at(machine().clock.now_ns(), text);
+}
+
+bool WindowRecord::key_down(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
+  line_now("keydown " + hex(scan_code, 2) + (word ? " " + hex(*word, 4) : "") +
+           key_comment(scan_code, word));
+  return true;
+}
+
+bool WindowRecord::key_up(std::uint8_t scan_code) {
+  line_now("keyup " + hex(scan_code, 2));
+  return true;
+}
+
+bool WindowRecord::key_word(std::uint16_t word) {
+  line_now("keyword " + hex(word, 4));
+  return true;
+}
+
+bool WindowRecord::shift_state(std::uint8_t state) {
+  line_now("shiftstate " + hex(state, 2));
+  return true;
+}
+
+// --- motion not seen yet --------------------------------------------------------
+
+MouseDriver WindowRecord::UnseenMotion::replayed() const {
+  MouseDriver driver = from;
+  if (moved) driver = driver.after_motion(int(moved->dx), int(moved->dy));
+  if (place) driver = driver.after_point(place->first, place->second);
+  if (then) driver = driver.after_motion(int(then->dx), int(then->dy));
+  return driver;
+}
+
+std::string WindowRecord::UnseenMotion::lines() const {
+  std::string text;
+  auto motion = [&](const Mickeys& m) {
+    if (!text.empty()) text += "\n";
+    text += "mouse move " + std::to_string(m.dx) + " " + std::to_string(m.dy);
+  };
+  if (moved) motion(*moved);
+  if (place) {
+    if (!text.empty()) text += "\n";
+    text += "mouse point " + std::to_string(place->first) + " " + std::to_string(place->second);
+  }
+  if (then) motion(*then);
+  return text;
+}
+
+void WindowRecord::combine(UnseenMotion next, const MouseDriver& live, UnseenMotion alone) {
+  const auto in_range = [](const std::optional<Mickeys>& m) {
+    return !m || (m->dx >= kMinMickeys && m->dx <= kMaxMickeys && m->dy >= kMinMickeys &&
+                  m->dy <= kMaxMickeys);
+  };
+  if (in_range(next.moved) && in_range(next.then) && next.replayed() == live) {
+    unseen_ = std::move(next);
+    return;
+  }
+  write_unseen_motion();
+  unseen_ = std::move(alone);
+}
+
+void WindowRecord::write_unseen_motion() {
+  if (!unseen_) return;
+  const UnseenMotion motion = std::move(*unseen_);
+  unseen_.reset();
+  line_at(motion.at_ns, motion.lines());
+}
+
+bool WindowRecord::mouse_motion(int dx, int dy) {
+  const MouseDriver& driver = machine().mouse;
+  const std::uint64_t now = machine().clock.now_ns();
+  UnseenMotion alone{driver, Mickeys{dx, dy}, std::nullopt, std::nullopt, now};
+  if (!unseen_) {
+    unseen_ = std::move(alone);
+    return true;
+  }
+  UnseenMotion next = *unseen_;
+  std::optional<Mickeys>& part = next.place ? next.then : next.moved;
+  if (!part) part = Mickeys{};
+  part->dx += dx;
+  part->dy += dy;
+  next.at_ns = now;
+  combine(std::move(next), driver.after_motion(dx, dy), std::move(alone));
+  return true;
+}
+
+bool WindowRecord::mouse_point(int x, int y) {
+  const MouseDriver& driver = machine().mouse;
+  const std::uint64_t now = machine().clock.now_ns();
+  UnseenMotion alone{driver, std::nullopt, std::pair{x, y}, std::nullopt, now};
+  if (!unseen_) {
+    unseen_ = std::move(alone);
+    return true;
+  }
+  // The motion after the last place goes with the motion before it.
+  UnseenMotion next = *unseen_;
+  if (next.then) {
+    if (!next.moved) next.moved = Mickeys{};
+    next.moved->dx += next.then->dx;
+    next.moved->dy += next.then->dy;
+    next.then.reset();
+  }
+  next.place = std::pair{x, y};
+  next.at_ns = now;
+  combine(std::move(next), driver.after_point(x, y), std::move(alone));
+  return true;
+}
+
+void WindowRecord::mouse_seen() { write_unseen_motion(); }
+
+bool WindowRecord::mouse_buttons(std::uint16_t mask) {
+  line_now("mouse buttons " + std::to_string(mask));
+  return true;
+}
+
+bool WindowRecord::clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) {
+  write_unseen_motion();
+  std::string jumps;
+  std::uint64_t by = to_ns - from_ns;
+  for (; by > kLongestLineNs; by -= kLongestLineNs)
+    jumps += "jump " + script_duration(kLongestLineNs) + "\n";
+  line_at(from_ns, jumps + "jump " + script_duration(by), to_ns - from_ns);
+  last_ns_ = to_ns;  // the next wait counts from where the clock landed
+  return true;
+}
+
+void WindowRecord::snapshot_taken(const std::string& name) { line_now("snap " + name); }
+
+}  // namespace pc
