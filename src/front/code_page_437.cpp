@@ -1,6 +1,6 @@
 #include "front/code_page_437.hpp"
 
-namespace pc {
+namespace front {
 
 namespace {
 // Unicode code points of code page 437's characters 128..255.
@@ -27,4 +27,4 @@ std::optional<std::uint8_t> cp437_of(char32_t code_point) {
   return std::nullopt;
 }
 
-}  // namespace pc
+}  // namespace front

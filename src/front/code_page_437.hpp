@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace pc {
+namespace front {
 
 // The code page 437 character of a Unicode code point: 32..126 as they are,
 // the accented letters, symbols and box drawing characters of 128..255;
 // nothing for control characters and for characters the code page lacks.
 std::optional<std::uint8_t> cp437_of(char32_t code_point);
 
-}  // namespace pc
+}  // namespace front

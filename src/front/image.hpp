@@ -9,11 +9,11 @@
 
 #include "pc/vga.hpp"
 
-namespace pc {
+namespace front {
 
 // 0xAARRGGBB of each DAC entry, the 6-bit values widened to 8 bits.
 using ColourTable = std::array<std::uint32_t, 256>;
-ColourTable argb_colours(const DacTable& dac);
+ColourTable argb_colours(const pc::DacTable& dac);
 
 // Screen rows [first, first + count) of 320 x 200 colour numbers into the
 // same rows of a 320 x 200 image.
@@ -21,7 +21,7 @@ void convert_rows(const std::uint8_t* pixels, const ColourTable& colours, std::u
                   int first, int count);
 inline void convert_screen(const std::uint8_t* pixels, const ColourTable& colours,
                            std::uint32_t* out) {
-  convert_rows(pixels, colours, out, 0, kScreenHeight);
+  convert_rows(pixels, colours, out, 0, pc::kScreenHeight);
 }
 
 // The driver's arrow with its tip on screen pixel (x, y), white with a
@@ -29,4 +29,4 @@ inline void convert_screen(const std::uint8_t* pixels, const ColourTable& colour
 inline constexpr int kCursorHeight = 17;
 void draw_mouse_cursor(std::uint32_t* image, int x, int y);
 
-}  // namespace pc
+}  // namespace front

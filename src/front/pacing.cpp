@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace pc {
+namespace front {
 
 std::uint64_t real_now_ns() {
   using namespace std::chrono;
@@ -26,4 +26,4 @@ Pacer::Step Pacer::step(std::uint64_t emulated_ns, std::uint64_t real_ns) const 
   return {};
 }
 
-}  // namespace pc
+}  // namespace front

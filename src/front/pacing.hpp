@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace pc {
+namespace front {
 
 // The host's steady clock, in nanoseconds: the real time the window front
 // paces against.
@@ -44,4 +44,4 @@ class Pacer {
   std::uint64_t emulated_base_ = 0, real_base_ = 0;
 };
 
-}  // namespace pc
+}  // namespace front

@@ -6,7 +6,7 @@
 #include "pc/mouse.hpp"
 #include "pc/vga.hpp"
 
-namespace pc {
+namespace front {
 
 ViewRect fit_viewport(int width, int height) {
   if (width <= 0 || height <= 0) return {};
@@ -24,14 +24,14 @@ ViewRect fit_viewport(int width, int height) {
 }
 
 Prescale prescale_for(const ViewRect& view, int max_w, int max_h) {
-  Prescale s{std::max(1, view.w / kScreenWidth), std::max(1, view.h / kScreenHeight)};
-  if (max_w > 0) s.x = std::max(1, std::min(s.x, max_w / kScreenWidth));
-  if (max_h > 0) s.y = std::max(1, std::min(s.y, max_h / kScreenHeight));
+  Prescale s{std::max(1, view.w / pc::kScreenWidth), std::max(1, view.h / pc::kScreenHeight)};
+  if (max_w > 0) s.x = std::max(1, std::min(s.x, max_w / pc::kScreenWidth));
+  if (max_h > 0) s.y = std::max(1, std::min(s.y, max_h / pc::kScreenHeight));
   return s;
 }
 
 bool prescale_is_exact(const ViewRect& view, const Prescale& scale) {
-  return view.w == kScreenWidth * scale.x && view.h == kScreenHeight * scale.y;
+  return view.w == pc::kScreenWidth * scale.x && view.h == pc::kScreenHeight * scale.y;
 }
 
 int initial_window_scale(int width, int height) {
@@ -60,8 +60,8 @@ MickeyPoint mickey_point(const ViewRect& view, int wx, int wy) {
 }
 
 DriverPoint driver_point(const MickeyPoint& p) {
-  return {int(std::clamp<std::int64_t>(p.x, 0, MouseDriver::kVirtualWidth - 1)),
-          int(std::clamp<std::int64_t>(floor_div(p.y, 2), 0, MouseDriver::kVirtualHeight - 1))};
+  return {int(std::clamp<std::int64_t>(p.x, 0, pc::MouseDriver::kVirtualWidth - 1)),
+          int(std::clamp<std::int64_t>(floor_div(p.y, 2), 0, pc::MouseDriver::kVirtualHeight - 1))};
 }
 
 MickeyCounter::Mickeys MickeyCounter::move(const ViewRect& view, int dx, int dy) {
@@ -74,4 +74,4 @@ MickeyCounter::Mickeys MickeyCounter::move(const ViewRect& view, int dx, int dy)
   return m;
 }
 
-}  // namespace pc
+}  // namespace front

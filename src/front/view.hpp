@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace pc {
+namespace front {
 
 struct ViewRect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -71,4 +71,4 @@ class MickeyCounter {
   std::int64_t carry_x_ = 0, carry_y_ = 0;  // in mickeys x the viewport's size
 };
 
-}  // namespace pc
+}  // namespace front

@@ -9,7 +9,7 @@
 
 #include "pc/machine.hpp"
 
-namespace pc {
+namespace launch {
 
 using Program = void (*)();
 
@@ -19,10 +19,10 @@ struct ProgramInfo {
   // (launch/file_places.hpp), and each one missing is named on stderr.
   std::vector<std::string> data_files;
   // The size each data file has by its format, checked as it is opened.
-  DataFileSize data_file_size = nullptr;
+  pc::DataFileSize data_file_size = nullptr;
   // The files the program saves and those it writes or locks on the way,
   // so that a lost save is named by what was lost (file_messages.hpp).
-  std::vector<SavedFile> saved_files;
+  std::vector<pc::SavedFile> saved_files;
   // The program's controls, for --help.
   std::string controls;
   // Called when a run has ended and the PC has given back the program's
@@ -34,7 +34,7 @@ struct ProgramInfo {
 
 // What power-on needs to know of the program's files: its data files, their
 // sizes, its saves. Called by each front's entry before power-on.
-void use_program_files(PowerOnSettings& settings, const ProgramInfo& info);
+void use_program_files(pc::PowerOnSettings& settings, const ProgramInfo& info);
 
 // The end of a run: gives back what the program still held and lets the
 // program forget it. Called by each front's entry once the program stopped.
@@ -49,7 +49,7 @@ inline constexpr int kSaveLostStatus = 5;
 // is ended (a non-zero status is said on stderr after `name`), gives back
 // its heap, and reports the video mode then set on stderr. The exit status:
 // the run's, or kSaveLostStatus for a run that ended well but lost a save.
-int run_scripted(Front& front, const PowerOnSettings& settings, Program program,
+int run_scripted(pc::Front& front, const pc::PowerOnSettings& settings, Program program,
                  const ProgramInfo& info, const char* name);
 
 // zelbrock-headless [OPTION]... SCRIPT (--help lists the options)
@@ -78,4 +78,4 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info =
 // directory.
 int run_browser(int argc, char** argv, Program program, const ProgramInfo& info = {});
 
-}  // namespace pc
+}  // namespace launch

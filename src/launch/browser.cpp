@@ -26,7 +26,7 @@ EM_JS(void, zb_page_ended, (int status), {
   if (Module.page.ended) Module.page.ended(status);
 });
 
-namespace pc {
+namespace launch {
 
 namespace {
 
@@ -43,25 +43,25 @@ std::int64_t local_epoch_seconds() {
   return std::int64_t(now) + local.tm_gmtoff;
 }
 
-int run_on_canvas(PowerOnSettings settings, Program program, const ProgramInfo& info) {
+int run_on_canvas(pc::PowerOnSettings settings, Program program, const ProgramInfo& info) {
   settings.directories = {kDataDirectory, kSaveDirectory};
   settings.program_name = "zelbrock";
   zb_page_load_saves(kSaveDirectory);
   int status = 0;
   {
-    BrowserFront front;
+    front::BrowserFront front;
     power_on(front, settings);
     front.start_clock();
     try {
       program();
-    } catch (const RunEnded& ended) {
+    } catch (const pc::RunEnded& ended) {
       status = ended.status;
       if (status != 0) std::fprintf(stderr, "zelbrock: %s\n", ended.what());
     }
     release_program_heap(info);  // whatever the program still held when the run ended
     std::fflush(stdout);
   }
-  machine().front = nullptr;
+  pc::machine().front = nullptr;
   zb_page_ended(status);
   return status;
 }
@@ -69,7 +69,7 @@ int run_on_canvas(PowerOnSettings settings, Program program, const ProgramInfo& 
 }  // namespace
 
 int run_browser(int argc, char** argv, Program program, const ProgramInfo& info) {
-  PowerOnSettings settings;
+  pc::PowerOnSettings settings;
   use_program_files(settings, info);
   bool display = true;
   std::string script_path;
@@ -82,10 +82,11 @@ int run_browser(int argc, char** argv, Program program, const ProgramInfo& info)
                     [&] { display = false; });
   command_line.flag("no-mouse", "run without a mouse driver",
                     [&] { settings.mouse_present = false; });
-  command_line.option("time", "EPOCH",
-                      "the PC's clock at power-on, in seconds since 1970\n"
-                      "(default: the local time; with SCRIPT 770558400, June 1994)",
-                      whole_number(kEarliestEpochSeconds, kLatestEpochSeconds, epoch));
+  command_line.option(
+      "time", "EPOCH",
+      "the PC's clock at power-on, in seconds since 1970\n"
+      "(default: the local time; with SCRIPT 770558400, June 1994)",
+      whole_number(session::kEarliestEpochSeconds, session::kLatestEpochSeconds, epoch));
   command_line.notes(info.controls);
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
     script_path = path;
@@ -103,10 +104,10 @@ int run_browser(int argc, char** argv, Program program, const ProgramInfo& info)
     settings.program_name = "zelbrock-headless";
     std::optional<std::int64_t> chosen_epoch;
     if (epoch) chosen_epoch = *epoch;
-    return run_browser_script(script_path, settings, chosen_epoch, display, program, info);
+    return front::run_browser_script(script_path, settings, chosen_epoch, display, program, info);
   }
   settings.epoch_seconds = epoch ? *epoch : local_epoch_seconds();
   return run_on_canvas(settings, program, info);
 }
 
-}  // namespace pc
+}  // namespace launch

@@ -9,7 +9,7 @@
 #define ZELBROCK_VERSION "0"
 #endif
 
-namespace pc {
+namespace launch {
 
 CommandLine::CommandLine(std::string program, std::string synopsis, std::string about)
     : program_(std::move(program)), synopsis_(std::move(synopsis)), about_(std::move(about)) {}
@@ -78,7 +78,7 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
         return 0;
       }
       if (arg == "--version") {
-        std::printf("%s\n", program_version());
+        std::printf("%s\n", pc::program_version());
         return 0;
       }
       std::string name = arg.rfind("--", 0) == 0 ? arg.substr(2) : arg.substr(1);
@@ -138,4 +138,4 @@ CommandLine::Check directory_name(std::string& out) {
   };
 }
 
-}  // namespace pc
+}  // namespace launch

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace pc {
+namespace launch {
 
 class CommandLine {
  public:
@@ -60,4 +60,4 @@ CommandLine::Check whole_number(long long min, long long max, std::optional<long
 // A directory's name (not empty), stored in `out`.
 CommandLine::Check directory_name(std::string& out);
 
-}  // namespace pc
+}  // namespace launch

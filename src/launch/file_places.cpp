@@ -16,7 +16,7 @@
 #define ZELBROCK_INSTALLED_DATA_DIR ""
 #endif
 
-namespace pc {
+namespace launch {
 
 namespace {
 namespace fs = std::filesystem;
@@ -81,7 +81,7 @@ HostEnvironment HostEnvironment::of_this_process() {
 
 bool holds_data_files(const std::string& directory, const std::vector<std::string>& files) {
   for (const std::string& name : files) {
-    std::string path = find_in_directory(directory, name);
+    std::string path = pc::find_in_directory(directory, name);
     std::error_code error;
     if (!path.empty() && fs::is_regular_file(path, error)) return true;
   }
@@ -195,7 +195,7 @@ std::string no_data_message(const DataDirectorySearch& search,
 SettledPlaces settle_places(const PlaceChoices& choices, FrontKind front,
                             const std::vector<std::string>& files, const HostEnvironment& host) {
   SettledPlaces settled;
-  FileDirectories& dirs = settled.directories;
+  pc::FileDirectories& dirs = settled.directories;
   const bool headless = front == FrontKind::kHeadless;
   // The save directory is known first, so that the search never takes it
   // for a data directory; it is made only for a run that can start.
@@ -256,4 +256,4 @@ std::string places_help(FrontKind front, const HostEnvironment& host) {
          "  F12 screenshots go to $XDG_PICTURES_DIR/Zelbrock, else the save directory.\n";
 }
 
-}  // namespace pc
+}  // namespace launch

@@ -22,7 +22,7 @@
 
 #include "pc/dos_directory.hpp"
 
-namespace pc {
+namespace launch {
 
 // What the search reads from the host. of_this_process() gathers it; tests
 // build their own.
@@ -85,7 +85,7 @@ struct PlaceChoices {
 enum class FrontKind { kWindow, kHeadless };
 
 struct SettledPlaces {
-  FileDirectories directories;
+  pc::FileDirectories directories;
   // Not empty when no data directory was found: why, naming the places
   // searched (the window front stops with it; without a prefix).
   std::string no_data;
@@ -104,4 +104,4 @@ SettledPlaces settle_places(const PlaceChoices& choices, FrontKind front,
 // The paragraph of --help that says where the files are kept.
 std::string places_help(FrontKind front, const HostEnvironment& host);
 
-}  // namespace pc
+}  // namespace launch

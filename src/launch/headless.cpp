@@ -9,10 +9,10 @@
 #include "pc/machine.hpp"
 #include "session/headless.hpp"
 
-namespace pc {
+namespace launch {
 
 int run_headless(int argc, char** argv, Program program, const ProgramInfo& info) {
-  PowerOnSettings settings;
+  pc::PowerOnSettings settings;
   settings.program_name = "zelbrock-headless";
   const HostEnvironment host = HostEnvironment::of_this_process();
   PlaceChoices places;
@@ -28,11 +28,12 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
                     [&] { display = false; });
   command_line.flag("no-mouse", "run without a mouse driver",
                     [&] { settings.mouse_present = false; });
-  command_line.option("time", "EPOCH",
-                      "the PC's clock at power-on, in seconds since 1970\n"
-                      "(it seeds the pieces; it wins over the script's `time`;\n"
-                      "default 770558400, June 1994)",
-                      whole_number(kEarliestEpochSeconds, kLatestEpochSeconds, epoch));
+  command_line.option(
+      "time", "EPOCH",
+      "the PC's clock at power-on, in seconds since 1970\n"
+      "(it seeds the pieces; it wins over the script's `time`;\n"
+      "default 770558400, June 1994)",
+      whole_number(session::kEarliestEpochSeconds, session::kLatestEpochSeconds, epoch));
   command_line.option("data-dir", "DIR", "read the fonts and pictures from DIR",
                       directory_name(places.data_dir));
   command_line.option("save-dir", "DIR", "read and write the high-score table in DIR",
@@ -52,13 +53,13 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   }, true);
   if (auto status = command_line.parse(argc, argv)) return *status;
 
-  auto loaded = load_script(script_path, settings.program_name);
+  auto loaded = session::load_script(script_path, settings.program_name);
   if (auto* error = std::get_if<std::string>(&loaded)) {
     std::fprintf(stderr, "%s\n", error->c_str());
     return 2;
   }
-  Script script = std::get<Script>(std::move(loaded));
-  settings = script_power_on(script, settings);
+  session::Script script = std::get<session::Script>(std::move(loaded));
+  settings = session::script_power_on(script, settings);
   if (epoch) settings.epoch_seconds = *epoch;
 
   SettledPlaces settled = settle_places(places, FrontKind::kHeadless, info.data_files, host);
@@ -71,9 +72,9 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   settings.directories = settled.directories;
   use_program_files(settings, info);
 
-  HeadlessFront front(std::move(script), display);
+  session::HeadlessFront front(std::move(script), display);
   front.set_snapshot_directory(snapshot_directory);
   return run_scripted(front, settings, program, info, "zelbrock-headless");
 }
 
-}  // namespace pc
+}  // namespace launch

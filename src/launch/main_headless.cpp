@@ -5,5 +5,5 @@
 #include "shell/program_info.hpp"
 
 int main(int argc, char** argv) {
-  return pc::run_headless(argc, argv, zelbrock::main, zelbrock::program_info());
+  return launch::run_headless(argc, argv, zelbrock::main, zelbrock::program_info());
 }

@@ -4,5 +4,5 @@
 #include "shell/program_info.hpp"
 
 int main(int argc, char** argv) {
-  return pc::run_window(argc, argv, zelbrock::main, zelbrock::program_info());
+  return launch::run_window(argc, argv, zelbrock::main, zelbrock::program_info());
 }

@@ -21,7 +21,7 @@
 #include "session/record.hpp"
 #include "session/replay.hpp"
 
-namespace pc {
+namespace launch {
 
 namespace {
 
@@ -61,31 +61,31 @@ void add_session_options(CommandLine& command_line, SessionOptions& session) {
 
 // Reads the script to replay, if asked; the exit status when the run cannot
 // start.
-std::optional<int> load_replay(const SessionOptions& session, PowerOnSettings& settings,
-                               std::optional<Script>& replay_script) {
+std::optional<int> load_replay(const SessionOptions& session, pc::PowerOnSettings& settings,
+                               std::optional<session::Script>& replay_script) {
   if (!session.record_path.empty() && !session.replay_path.empty()) {
     std::fprintf(stderr, "zelbrock: --record and --replay cannot be used together\n");
     return 2;
   }
   if (session.replay_path.empty()) return std::nullopt;
-  auto loaded = load_script(session.replay_path, settings.program_name);
+  auto loaded = session::load_script(session.replay_path, settings.program_name);
   if (auto* error = std::get_if<std::string>(&loaded)) {
     std::fprintf(stderr, "%s\n", error->c_str());
     return 2;
   }
-  replay_script = std::get<Script>(std::move(loaded));
+  replay_script = std::get<session::Script>(std::move(loaded));
   // Powered on as zelbrock-headless powers on: its default time, not the host's.
-  settings.epoch_seconds = PowerOnSettings{}.epoch_seconds;
-  settings = script_power_on(*replay_script, settings);
+  settings.epoch_seconds = pc::PowerOnSettings{}.epoch_seconds;
+  settings = session::script_power_on(*replay_script, settings);
   return std::nullopt;
 }
 
 // Creates the recording's file, if asked; the exit status when it cannot.
 std::optional<int> create_record(const SessionOptions& session,
-                                 std::unique_ptr<WindowRecord>& record) {
+                                 std::unique_ptr<session::Recorder>& record) {
   if (session.record_path.empty()) return std::nullopt;
   std::string error;
-  record = WindowRecord::create(session.record_path, session.overwrite, error);
+  record = session::Recorder::create(session.record_path, session.overwrite, error);
   if (record) return std::nullopt;
   std::fprintf(stderr, "zelbrock: %s\n", error.c_str());
   return 2;
@@ -112,11 +112,11 @@ void tell_no_data(const std::string& why) {
 }  // namespace
 
 int run_window(int argc, char** argv, Program program, const ProgramInfo& info) {
-  PowerOnSettings settings;
+  pc::PowerOnSettings settings;
   settings.epoch_seconds = local_epoch_seconds();
   const HostEnvironment host = HostEnvironment::of_this_process();
   PlaceChoices places;
-  WindowOptions options;
+  front::WindowOptions options;
   CommandLine command_line("zelbrock", "[OPTION]...", "Plays Zelbrock in a window.");
   command_line.flag("no-mouse", "play without a mouse driver",
                     [&] { settings.mouse_present = false; });
@@ -136,7 +136,7 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
                      "and lets it go. The game pauses while the window is in the background.\n\n" +
                      places_help(FrontKind::kWindow, host));
   if (auto status = command_line.parse(argc, argv)) return *status;
-  std::optional<Script> replay_script;
+  std::optional<session::Script> replay_script;
   if (auto status = load_replay(session, settings, replay_script)) return *status;
   if (replay_script) {
     options.replay_name = std::filesystem::path(session.replay_path).filename().string();
@@ -155,17 +155,17 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
     std::fprintf(stderr, "zelbrock: %s\n", warning.c_str());
   settings.directories = settled.directories;
   use_program_files(settings, info);
-  std::unique_ptr<WindowRecord> record;
+  std::unique_ptr<session::Recorder> record;
   if (auto status = create_record(session, record)) return *status;
 
   int status = 0;
   std::uint64_t emulated_end = 0;
-  WindowFront::Stats stats;
+  front::WindowFront::Stats stats;
   {
-    WindowFront front(options);
-    std::optional<WindowReplay> replay;
+    front::WindowFront front(options);
+    std::optional<session::Replayer> replay;
     if (replay_script) replay.emplace(front, std::move(*replay_script));
-    power_on(replay ? static_cast<Front&>(*replay) : front, settings);
+    pc::power_on(replay ? static_cast<pc::Front&>(*replay) : front, settings);
     if (record) record->start(settings);
     front.start_clock();
     try {
@@ -174,7 +174,7 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
       // Graphics"); the status says it to a script.
       if (front.display_failed()) status = 1;
       if (record) record->finish(nullptr);
-    } catch (const RunEnded& ended) {
+    } catch (const pc::RunEnded& ended) {
       status = ended.status;
       if (status != 0) std::fprintf(stderr, "zelbrock: %s\n", ended.what());
       if (record) record->finish(&ended);
@@ -182,10 +182,10 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
     release_program_heap(info);  // whatever the program still held when the run ended
     record.reset();  // before the window front lets go of the keys it holds
     std::fflush(stdout);
-    emulated_end = machine().clock.now_ns();
+    emulated_end = pc::machine().clock.now_ns();
     stats = front.stats();
   }
-  machine().front = nullptr;
+  pc::machine().front = nullptr;
   if (stats_wanted())
     std::fprintf(stderr,
                  "window front: %.2f s real, %.2f s emulated, %llu presents (%.1f a second), "
@@ -200,4 +200,4 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
   return status;
 }
 
-}  // namespace pc
+}  // namespace launch

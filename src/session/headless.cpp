@@ -15,7 +15,7 @@
 #include "pc/machine.hpp"
 #include "session/png.hpp"
 
-namespace pc {
+namespace session {
 
 namespace {
 
@@ -60,7 +60,7 @@ std::variant<Script, std::string> load_script(const std::string& path,
   return std::get<Script>(std::move(parsed));
 }
 
-PowerOnSettings script_power_on(const Script& script, PowerOnSettings base) {
+pc::PowerOnSettings script_power_on(const Script& script, pc::PowerOnSettings base) {
   if (script.epoch_seconds) base.epoch_seconds = *script.epoch_seconds;
   if (!script.mouse_present) base.mouse_present = false;
   return base;
@@ -73,12 +73,12 @@ HeadlessFront::HeadlessFront(Script script, bool display_available, std::uint64_
 
 namespace {
 void press_key(const ScriptKey& key, std::uint64_t now_ns) {
-  Keyboard& kb = machine().keyboard;
+  pc::Keyboard& kb = pc::machine().keyboard;
   for (auto mod : key.modifiers) kb.press(mod, std::nullopt, now_ns);
   kb.press(key.scan_code, key.word, now_ns);
 }
 void release_key(const ScriptKey& key) {
-  Keyboard& kb = machine().keyboard;
+  pc::Keyboard& kb = pc::machine().keyboard;
   kb.release(key.scan_code);
   for (auto it = key.modifiers.rbegin(); it != key.modifiers.rend(); ++it) kb.release(*it);
 }
@@ -86,19 +86,19 @@ void release_key(const ScriptKey& key) {
 // The lines of a recording, as the PC received them then: a key that finds
 // the buffer full is lost, as it was then, rather than waiting for room.
 void carry_out(const step::KeyDown& a, std::uint64_t now_ns) {
-  machine().keyboard.press(a.scan_code, a.word, now_ns);
+  pc::machine().keyboard.press(a.scan_code, a.word, now_ns);
 }
-void carry_out(const step::KeyUp& a, std::uint64_t) { machine().keyboard.release(a.scan_code); }
-void carry_out(const step::KeyWord& a, std::uint64_t) { machine().keyboard.push(a.word); }
+void carry_out(const step::KeyUp& a, std::uint64_t) { pc::machine().keyboard.release(a.scan_code); }
+void carry_out(const step::KeyWord& a, std::uint64_t) { pc::machine().keyboard.push(a.word); }
 void carry_out(const step::ShiftState& a, std::uint64_t) {
-  machine().keyboard.set_shift_state(a.state);
+  pc::machine().keyboard.set_shift_state(a.state);
 }
-void carry_out(const step::MousePoint& a, std::uint64_t) { machine().mouse.point_at(a.x, a.y); }
+void carry_out(const step::MousePoint& a, std::uint64_t) { pc::machine().mouse.point_at(a.x, a.y); }
 void carry_out(const step::MouseButtons& a, std::uint64_t now_ns) {
-  machine().mouse.set_buttons(a.mask, now_ns);
+  pc::machine().mouse.set_buttons(a.mask, now_ns);
 }
 void carry_out(const step::Jump& a, std::uint64_t now_ns) {
-  machine().clock.jump_to(now_ns + a.ns);
+  pc::machine().clock.jump_to(now_ns + a.ns);
 }
 }  // namespace
 
@@ -109,7 +109,7 @@ std::optional<std::string> HeadlessFront::write_snapshot(const std::string& name
             ? name + extension
             : (std::filesystem::path(snapshot_directory_) / (name + extension)).string();
     auto failed = [&] { return "cannot write the snapshot " + path + ": " + std::strerror(errno); };
-    const int fd = create_fresh_file(path);
+    const int fd = pc::create_fresh_file(path);
     if (fd < 0) return failed();
     std::FILE* out = ::fdopen(fd, "wb");
     if (!out) {
@@ -117,10 +117,10 @@ std::optional<std::string> HeadlessFront::write_snapshot(const std::string& name
       ::close(fd);
       return why;
     }
-    bool written =
-        extension[1] == 'p'
-            ? write_png(out, video_memory, kScreenWidth, kScreenHeight, machine().vga.dac())
-            : std::fwrite(video_memory, 1, kScreenBytes, out) == std::size_t(kScreenBytes);
+    bool written = extension[1] == 'p' ? write_png(out, pc::video_memory, pc::kScreenWidth,
+                                                   pc::kScreenHeight, pc::machine().vga.dac())
+                                       : std::fwrite(pc::video_memory, 1, pc::kScreenBytes, out) ==
+                                             std::size_t(pc::kScreenBytes);
     int error = errno;
     if (std::fclose(out) != 0) written = false, error = errno;
     if (!written) {
@@ -133,10 +133,10 @@ std::optional<std::string> HeadlessFront::write_snapshot(const std::string& name
 }
 
 bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
-  Machine& m = machine();
+  pc::Machine& m = pc::machine();
   if (std::holds_alternative<step::Key>(action) || std::holds_alternative<step::Press>(action)) {
     // Keys wait for room in the buffer, as a typist waits for a busy machine.
-    if (m.keyboard.buffered() == Keyboard::kBufferSlots - 1) return false;
+    if (m.keyboard.buffered() == pc::Keyboard::kBufferSlots - 1) return false;
   }
   std::visit(
       [&](const auto& a) {
@@ -156,9 +156,9 @@ bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
           std::uint16_t b = m.mouse.buttons();
           m.mouse.set_buttons(a.down ? (b | a.mask) : (b & ~a.mask), now_ns);
         } else if constexpr (std::is_same_v<T, step::Snap>) {
-          if (auto failure = write_snapshot(a.name)) end_run(kSnapshotFailed, *failure);
+          if (auto failure = write_snapshot(a.name)) pc::end_run(kSnapshotFailed, *failure);
         } else if constexpr (std::is_same_v<T, step::End>) {
-          end_run(0, "the script ended the run");
+          pc::end_run(0, "the script ended the run");
         } else {
           carry_out(a, now_ns);
         }
@@ -170,28 +170,28 @@ bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
 std::uint64_t HeadlessFront::sync(std::uint64_t now_ns) {
   while (next_ < script_.steps.size() && due_ns_ <= now_ns) {
     if (!apply(script_.steps[next_].action, now_ns)) return now_ns + 1'000'000;
-    now_ns = machine().clock.now_ns();  // a `jump` moved it on
+    now_ns = pc::machine().clock.now_ns();  // a `jump` moved it on
     last_step_ns_ = now_ns;
     if (++next_ < script_.steps.size()) due_ns_ = now_ns + script_.steps[next_].wait_ns;
   }
   if (script_done()) {
-    if (now_ns >= end_time()) end_run(3, "the script ran out before the program ended");
+    if (now_ns >= end_time()) pc::end_run(3, "the script ran out before the program ended");
     return end_time();
   }
   return due_ns_;
 }
 
 void HeadlessFront::wait_for_input() {
-  Clock& clock = machine().clock;
+  pc::Clock& clock = pc::machine().clock;
   if (script_done()) {
     // Nothing more will come; the trailing wait still passes first.
     std::uint64_t quiet_end = last_step_ns_ + script_.trailing_wait_ns;
     if (clock.now_ns() >= quiet_end)
-      end_run(3, "the script ran out while the program waits for a key");
+      pc::end_run(3, "the script ran out while the program waits for a key");
     clock.jump_to(quiet_end);
     return;
   }
   clock.jump_to(due_ns_);
 }
 
-}  // namespace pc
+}  // namespace session

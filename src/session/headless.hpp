@@ -13,7 +13,7 @@
 #include "pc/machine.hpp"
 #include "session/script.hpp"
 
-namespace pc {
+namespace session {
 
 // Reads and parses the script file `path` (- for standard input), at most
 // kMaxScriptBytes of it; on failure, the message to show: after
@@ -23,9 +23,9 @@ std::variant<Script, std::string> load_script(
     const std::string& path, const std::string& program_name = "zelbrock-headless");
 
 // `base` with what the script's power-on lines ask for (`time`, `mouse none`).
-PowerOnSettings script_power_on(const Script& script, PowerOnSettings base);
+pc::PowerOnSettings script_power_on(const Script& script, pc::PowerOnSettings base);
 
-class HeadlessFront : public Front {
+class HeadlessFront : public pc::Front {
  public:
   // Once the script has run out, the run ends this long after its last line
   // (or at once when the program waits for a key).
@@ -69,4 +69,4 @@ class HeadlessFront : public Front {
   std::string snapshot_directory_ = ".";
 };
 
-}  // namespace pc
+}  // namespace session

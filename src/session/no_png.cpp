@@ -4,14 +4,14 @@
 // headless front's own file snapshots, which the page's front replaces.
 #include "session/png.hpp"
 
-namespace pc {
+namespace session {
 
-bool write_png(const std::string&, const std::uint8_t*, int, int, const DacTable&) {
+bool write_png(const std::string&, const std::uint8_t*, int, int, const pc::DacTable&) {
   return false;
 }
 
-bool write_png(std::FILE*, const std::uint8_t*, int, int, const DacTable&) { return false; }
+bool write_png(std::FILE*, const std::uint8_t*, int, int, const pc::DacTable&) { return false; }
 
 bool write_screen_png(const std::string&) { return false; }
 
-}  // namespace pc
+}  // namespace session

@@ -7,10 +7,10 @@
 
 #include "pc/machine.hpp"
 
-namespace pc {
+namespace session {
 
 bool write_png(std::FILE* out, const std::uint8_t* pixels, int width, int height,
-               const DacTable& dac) {
+               const pc::DacTable& dac) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
@@ -22,7 +22,8 @@ bool write_png(std::FILE* out, const std::uint8_t* pixels, int width, int height
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[256];
   for (int i = 0; i < 256; ++i)
-    palette[i] = {dac_to_8bit(dac[i].red), dac_to_8bit(dac[i].green), dac_to_8bit(dac[i].blue)};
+    palette[i] = {pc::dac_to_8bit(dac[i].red), pc::dac_to_8bit(dac[i].green),
+                  pc::dac_to_8bit(dac[i].blue)};
   png_set_PLTE(png, info, palette, 256);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y)
@@ -33,7 +34,7 @@ bool write_png(std::FILE* out, const std::uint8_t* pixels, int width, int height
 }
 
 bool write_png(const std::string& path, const std::uint8_t* pixels, int width, int height,
-               const DacTable& dac) {
+               const pc::DacTable& dac) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return false;
   const bool written = write_png(out, pixels, width, height, dac);
@@ -43,7 +44,8 @@ bool write_png(const std::string& path, const std::uint8_t* pixels, int width, i
 }
 
 bool write_screen_png(const std::string& path) {
-  return write_png(path, video_memory, kScreenWidth, kScreenHeight, machine().vga.dac());
+  return write_png(path, pc::video_memory, pc::kScreenWidth, pc::kScreenHeight,
+                   pc::machine().vga.dac());
 }
 
-}  // namespace pc
+}  // namespace session

@@ -13,7 +13,9 @@
 #include "pc/version.hpp"
 #include "session/script.hpp"
 
-namespace pc {
+namespace session {
+
+namespace scan = pc::scan;
 
 namespace {
 
@@ -93,38 +95,38 @@ std::string script_duration(std::uint64_t ns) {
   return std::to_string(ns) + "ns";
 }
 
-std::unique_ptr<WindowRecord> WindowRecord::create(const std::string& path, bool replace,
-                                                   std::string& error) {
+std::unique_ptr<Recorder> Recorder::create(const std::string& path, bool replace,
+                                           std::string& error) {
   int fd = open_recording(path, replace, error);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<WindowRecord>(new WindowRecord(fd, path));
+  return std::unique_ptr<Recorder>(new Recorder(fd, path));
 }
 
-WindowRecord::WindowRecord(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+Recorder::Recorder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
-WindowRecord::~WindowRecord() {
-  if (input_tap() == this) set_input_tap(nullptr);
+Recorder::~Recorder() {
+  if (pc::input_tap() == this) pc::set_input_tap(nullptr);
   write_unseen_motion();
   ::close(fd_);
 }
 
-void WindowRecord::start(const PowerOnSettings& settings) {
-  write(std::string("# A session of ") + program_version() +
+void Recorder::start(const pc::PowerOnSettings& settings) {
+  write(std::string("# A session of ") + pc::program_version() +
         " recorded by zelbrock --record.\n"
         "# Replay it with zelbrock-headless FILE or zelbrock --replay FILE, from a\n"
         "# directory that holds the HSCR.DAT this session started with");
   // The table is only ever read from the save directory.
-  const bool had_table = !find_in_directory(settings.directories.save, "HSCR.DAT").empty();
+  const bool had_table = !pc::find_in_directory(settings.directories.save, "HSCR.DAT").empty();
   write(had_table ? " (it had one).\n" : " (it had none).\n");
   write("time " + std::to_string(settings.epoch_seconds) + "\n");
   if (!settings.mouse_present) write("mouse none\n");
-  last_ns_ = machine().clock.now_ns();
-  set_input_tap(this);
+  last_ns_ = pc::machine().clock.now_ns();
+  pc::set_input_tap(this);
 }
 
-void WindowRecord::finish(const RunEnded* ended) {
-  if (input_tap() != this) return;
-  set_input_tap(nullptr);
+void Recorder::finish(const pc::RunEnded* ended) {
+  if (pc::input_tap() != this) return;
+  pc::set_input_tap(nullptr);
   write_unseen_motion();
   if (!ended) write("# The program ended.\n");
   else if (ended->status == 0) line_now("end  # " + std::string(ended->what()));
@@ -132,7 +134,7 @@ void WindowRecord::finish(const RunEnded* ended) {
              ended->what() + ".\n");
 }
 
-void WindowRecord::write(const std::string& text, std::uint64_t spans_ns) {
+void Recorder::write(const std::string& text, std::uint64_t spans_ns) {
   if (failed_) return;
   if (bytes_ + text.size() > kMaxScriptBytes || spanned_ns_ + spans_ns > kMaxScriptTimeNs) {
     // Written on, it would be a script zelbrock-headless refuses whole.
@@ -158,8 +160,7 @@ void WindowRecord::write(const std::string& text, std::uint64_t spans_ns) {
                cut ? "" : ", and may end in part of a line");
 }
 
-void WindowRecord::line_at(std::uint64_t at_ns, const std::string& text,
-                           std::uint64_t jumped_ns) {
+void Recorder::line_at(std::uint64_t at_ns, const std::string& text, std::uint64_t jumped_ns) {
   std::string lines;
   const std::uint64_t waits = at_ns > last_ns_ ? at_ns - last_ns_ : 0;
   // A script holds at most a day of waits between two steps: a jump by
@@ -172,43 +173,43 @@ void WindowRecord::line_at(std::uint64_t at_ns, const std::string& text,
   write(lines + text + "\n", waits + jumped_ns);
 }
 
-void WindowRecord::line_now(const std::string& text) {
+void Recorder::line_now(const std::string& text) {
   write_unseen_motion();
-  line_at(machine().clock.now_ns(), text);
+  line_at(pc::machine().clock.now_ns(), text);
 }
 
-bool WindowRecord::key_down(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
+bool Recorder::key_down(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
   line_now("keydown " + hex(scan_code, 2) + (word ? " " + hex(*word, 4) : "") +
            key_comment(scan_code, word));
   return true;
 }
 
-bool WindowRecord::key_up(std::uint8_t scan_code) {
+bool Recorder::key_up(std::uint8_t scan_code) {
   line_now("keyup " + hex(scan_code, 2));
   return true;
 }
 
-bool WindowRecord::key_word(std::uint16_t word) {
+bool Recorder::key_word(std::uint16_t word) {
   line_now("keyword " + hex(word, 4));
   return true;
 }
 
-bool WindowRecord::shift_state(std::uint8_t state) {
+bool Recorder::shift_state(std::uint8_t state) {
   line_now("shiftstate " + hex(state, 2));
   return true;
 }
 
 // --- motion not seen yet --------------------------------------------------------
 
-MouseDriver WindowRecord::UnseenMotion::replayed() const {
-  MouseDriver driver = from;
+pc::MouseDriver Recorder::UnseenMotion::replayed() const {
+  pc::MouseDriver driver = from;
   if (moved) driver = driver.after_motion(int(moved->dx), int(moved->dy));
   if (place) driver = driver.after_point(place->first, place->second);
   if (then) driver = driver.after_motion(int(then->dx), int(then->dy));
   return driver;
 }
 
-std::string WindowRecord::UnseenMotion::lines() const {
+std::string Recorder::UnseenMotion::lines() const {
   std::string text;
   auto motion = [&](const Mickeys& m) {
     if (!text.empty()) text += "\n";
@@ -223,7 +224,7 @@ std::string WindowRecord::UnseenMotion::lines() const {
   return text;
 }
 
-void WindowRecord::combine(UnseenMotion next, const MouseDriver& live, UnseenMotion alone) {
+void Recorder::combine(UnseenMotion next, const pc::MouseDriver& live, UnseenMotion alone) {
   const auto in_range = [](const std::optional<Mickeys>& m) {
     return !m || (m->dx >= kMinMickeys && m->dx <= kMaxMickeys && m->dy >= kMinMickeys &&
                   m->dy <= kMaxMickeys);
@@ -236,16 +237,16 @@ void WindowRecord::combine(UnseenMotion next, const MouseDriver& live, UnseenMot
   unseen_ = std::move(alone);
 }
 
-void WindowRecord::write_unseen_motion() {
+void Recorder::write_unseen_motion() {
   if (!unseen_) return;
   const UnseenMotion motion = std::move(*unseen_);
   unseen_.reset();
   line_at(motion.at_ns, motion.lines());
 }
 
-bool WindowRecord::mouse_motion(int dx, int dy) {
-  const MouseDriver& driver = machine().mouse;
-  const std::uint64_t now = machine().clock.now_ns();
+bool Recorder::mouse_motion(int dx, int dy) {
+  const pc::MouseDriver& driver = pc::machine().mouse;
+  const std::uint64_t now = pc::machine().clock.now_ns();
   UnseenMotion alone{driver, Mickeys{dx, dy}, std::nullopt, std::nullopt, now};
   if (!unseen_) {
     unseen_ = std::move(alone);
@@ -261,9 +262,9 @@ bool WindowRecord::mouse_motion(int dx, int dy) {
   return true;
 }
 
-bool WindowRecord::mouse_point(int x, int y) {
-  const MouseDriver& driver = machine().mouse;
-  const std::uint64_t now = machine().clock.now_ns();
+bool Recorder::mouse_point(int x, int y) {
+  const pc::MouseDriver& driver = pc::machine().mouse;
+  const std::uint64_t now = pc::machine().clock.now_ns();
   UnseenMotion alone{driver, std::nullopt, std::pair{x, y}, std::nullopt, now};
   if (!unseen_) {
     unseen_ = std::move(alone);
@@ -283,14 +284,14 @@ bool WindowRecord::mouse_point(int x, int y) {
   return true;
 }
 
-void WindowRecord::mouse_seen() { write_unseen_motion(); }
+void Recorder::mouse_seen() { write_unseen_motion(); }
 
-bool WindowRecord::mouse_buttons(std::uint16_t mask) {
+bool Recorder::mouse_buttons(std::uint16_t mask) {
   line_now("mouse buttons " + std::to_string(mask));
   return true;
 }
 
-bool WindowRecord::clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) {
+bool Recorder::clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) {
   write_unseen_motion();
   std::string jumps;
   std::uint64_t by = to_ns - from_ns;
@@ -301,6 +302,6 @@ bool WindowRecord::clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) {
   return true;
 }
 
-void WindowRecord::snapshot_taken(const std::string& name) { line_now("snap " + name); }
+void Recorder::snapshot_taken(const std::string& name) { line_now("snap " + name); }
 
-}  // namespace pc
+}  // namespace session

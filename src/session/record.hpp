@@ -41,26 +41,26 @@
 #include "pc/machine.hpp"
 #include "pc/mouse.hpp"
 
-namespace pc {
+namespace session {
 
-class WindowRecord : public InputTap {
+class Recorder : public pc::InputTap {
  public:
   // Creates the file `path` for the recording. An existing file is kept
   // unless `replace` is set, and even then only a regular file is replaced.
   // Null, with what went wrong in `error`, when it cannot be created.
-  static std::unique_ptr<WindowRecord> create(const std::string& path, bool replace,
-                                              std::string& error);
-  ~WindowRecord() override;
-  WindowRecord(const WindowRecord&) = delete;
-  WindowRecord& operator=(const WindowRecord&) = delete;
+  static std::unique_ptr<Recorder> create(const std::string& path, bool replace,
+                                          std::string& error);
+  ~Recorder() override;
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
 
   // Called right after power-on: writes the power-on lines and starts
   // taking the PC's input.
-  void start(const PowerOnSettings& settings);
+  void start(const pc::PowerOnSettings& settings);
   // Called when the run has ended: by the program's return (`ended` null) or
   // by RunEnded. A closed window (status 0) is written as `end`, so the
   // replay ends at the same moment. Stops taking input.
-  void finish(const RunEnded* ended);
+  void finish(const pc::RunEnded* ended);
 
   bool key_down(std::uint8_t scan_code, std::optional<std::uint16_t> word) override;
   bool key_up(std::uint8_t scan_code) override;
@@ -79,20 +79,20 @@ class WindowRecord : public InputTap {
   };
   // Motion and places the program has not seen, as the lines to come.
   struct UnseenMotion {
-    MouseDriver from;             // the driver before them
+    pc::MouseDriver from;          // the driver before them
     std::optional<Mickeys> moved;  // before the place (all of it, with none)
     std::optional<std::pair<int, int>> place;
     std::optional<Mickeys> then;   // after the place
     std::uint64_t at_ns = 0;       // the moment of the last of them
     // The driver as the lines leave it.
-    MouseDriver replayed() const;
+    pc::MouseDriver replayed() const;
     std::string lines() const;
   };
 
-  WindowRecord(int fd, std::string path);
+  Recorder(int fd, std::string path);
   // Takes `next` for the unseen motion when its lines leave the driver as
   // `live`; else writes the motion so far and starts afresh with `alone`.
-  void combine(UnseenMotion next, const MouseDriver& live, UnseenMotion alone);
+  void combine(UnseenMotion next, const pc::MouseDriver& live, UnseenMotion alone);
   void write_unseen_motion();
   // Writes `text` as a line at emulated time `at_ns`, after a `wait` for the
   // time since the line before; `jumped_ns` is the time its jumps take.
@@ -114,4 +114,4 @@ class WindowRecord : public InputTap {
 // The shortest exact form of a duration in a script: 2s, 1500ms, 20us, 7ns.
 std::string script_duration(std::uint64_t ns);
 
-}  // namespace pc
+}  // namespace session

@@ -4,7 +4,7 @@
 
 #include "pc/machine.hpp"
 
-namespace pc {
+namespace session {
 
 namespace {
 // Lets the script's input through while it lives; a RunEnded from the
@@ -21,16 +21,15 @@ class Playing {
 };
 }  // namespace
 
-WindowReplay::WindowReplay(WindowFront& window, Script script)
-    : window_(window), player_(std::move(script)) {
+Replayer::Replayer(pc::Front& shown, Script script) : shown_(shown), player_(std::move(script)) {
   set_input_tap(this);
 }
 
-WindowReplay::~WindowReplay() {
-  if (input_tap() == this) set_input_tap(nullptr);
+Replayer::~Replayer() {
+  if (pc::input_tap() == this) pc::set_input_tap(nullptr);
 }
 
-std::uint64_t WindowReplay::sync(std::uint64_t now_ns) {
+std::uint64_t Replayer::sync(std::uint64_t now_ns) {
   std::uint64_t script_wake;
   {
     Playing playing(playing_);
@@ -38,13 +37,13 @@ std::uint64_t WindowReplay::sync(std::uint64_t now_ns) {
   }
   // Shows the screen and sleeps until real time reaches the clock, which a
   // step may have moved on.
-  std::uint64_t window_wake = window_.sync(machine().clock.now_ns());
-  return std::min(script_wake, window_wake);
+  std::uint64_t shown_wake = shown_.sync(pc::machine().clock.now_ns());
+  return std::min(script_wake, shown_wake);
 }
 
-void WindowReplay::wait_for_input() {
+void Replayer::wait_for_input() {
   Playing playing(playing_);
   player_.wait_for_input();
 }
 
-}  // namespace pc
+}  // namespace session

@@ -12,7 +12,9 @@
 #include "pc/scancodes.hpp"
 #include "pc/timer.hpp"
 
-namespace pc {
+namespace session {
+
+namespace scan = pc::scan;
 
 namespace {
 
@@ -60,8 +62,8 @@ constexpr WaitUnit kWaitUnits[] = {
     {"us", 1'000, 1},
     {"ms", 1'000'000, 1},
     {"s", 1'000'000'000, 1},
-    {"ticks", 65536ull * 1'000'000'000ull, kPitInputHz},
-    {"tick", 65536ull * 1'000'000'000ull, kPitInputHz},
+    {"ticks", 65536ull * 1'000'000'000ull, pc::kPitInputHz},
+    {"tick", 65536ull * 1'000'000'000ull, pc::kPitInputHz},
 };
 
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
@@ -213,12 +215,12 @@ std::optional<ScriptKey> parse_key_name(const std::string& full_name) {
   }
   std::optional<std::uint8_t> scan_code;
   if (name.size() == 1) {
-    auto typed = key_for_character(name[0]);
+    auto typed = pc::key_for_character(name[0]);
     if (!typed) return std::nullopt;
     scan_code = typed->scan_code;
     // A capital letter or a shifted sign is typed with Shift; with Ctrl or
     // Alt the letter's case does not matter (Alt+P is Alt+p).
-    if (typed->modifier == Modifier::kShift &&
+    if (typed->modifier == pc::Modifier::kShift &&
         !(std::isalpha(static_cast<unsigned char>(name[0])) && (ctrl || alt)))
       shift = true;
   } else {
@@ -226,9 +228,11 @@ std::optional<ScriptKey> parse_key_name(const std::string& full_name) {
       if (strcasecmp(k.name, name.c_str()) == 0) scan_code = k.scan_code;
   }
   if (!scan_code) return std::nullopt;
-  Modifier m = alt ? Modifier::kAlt : ctrl ? Modifier::kCtrl : shift ? Modifier::kShift
-                                                                     : Modifier::kNone;
-  auto word = bios_key_word(*scan_code, m);
+  pc::Modifier m = alt     ? pc::Modifier::kAlt
+                   : ctrl  ? pc::Modifier::kCtrl
+                   : shift ? pc::Modifier::kShift
+                           : pc::Modifier::kNone;
+  auto word = pc::bios_key_word(*scan_code, m);
   if (!word) return std::nullopt;
   ScriptKey key{*scan_code, *word, {}};
   if (shift) key.modifiers.push_back(scan::kLeftShift);
@@ -377,4 +381,4 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
   return script;
 }
 
-}  // namespace pc
+}  // namespace session

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace pc {
+namespace session {
 
 // What a script may hold. A script is outside input (a bug report, a
 // recording): anything beyond these is a bad line, never a long stall, an
@@ -110,4 +110,4 @@ std::optional<ScriptKey> parse_key_name(const std::string& name);
 // for a key named by its character or not named at all.
 const char* key_name(std::uint8_t scan_code);
 
-}  // namespace pc
+}  // namespace session

@@ -38,8 +38,8 @@ std::optional<pc::DataFileShape> data_file_size(const std::string& name, uint8_t
 }
 }  // namespace
 
-pc::ProgramInfo program_info() {
-  pc::ProgramInfo info;
+launch::ProgramInfo program_info() {
+  launch::ProgramInfo info;
   info.data_files = {"6x6.blf",    "scrib.blf",  "BLANK.PIC",  "CHUNK1.PIC", "CHUNK2.PIC",
                      "CHUNK3.PIC", "CHUNK4.PIC", "CHUNK5.PIC", "CHUNK6.PIC", "CHUNK7.PIC",
                      "CHUNK8.PIC", "backg1.pic", "backg2.pic", "backg3.pic", "POINTER.PIC"};

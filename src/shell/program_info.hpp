@@ -11,6 +11,6 @@ namespace zelbrock {
 // The data files are the fonts and pictures that main() and the menu screen
 // open, by the names they open them with; the build makes exactly these
 // (assets/).
-pc::ProgramInfo program_info();
+launch::ProgramInfo program_info();
 
 }  // namespace zelbrock

@@ -7,13 +7,13 @@ namespace {
 constexpr std::uint64_t kMs = 1'000'000;
 
 TEST(WindowPacing, SleepsWhenAheadJumpsWhenFarBehindRunsOnWithinTheSlack) {
-  pc::Pacer pacer;
+  front::Pacer pacer;
   const std::uint64_t real0 = 5'000 * kMs;  // the host clock's reading at power-on
   pacer.start(0, real0);
   struct Case {
     const char* what;
     std::uint64_t emulated, real;
-    pc::Pacer::Step step;
+    front::Pacer::Step step;
   };
   const Case cases[] = {
       {"in step", 10 * kMs, real0 + 10 * kMs, {}},
@@ -27,7 +27,7 @@ TEST(WindowPacing, SleepsWhenAheadJumpsWhenFarBehindRunsOnWithinTheSlack) {
 }
 
 TEST(WindowPacing, OneMappingForTheWholeRun) {
-  pc::Pacer pacer;
+  front::Pacer pacer;
   pacer.start(2'000 * kMs, 9'000 * kMs);  // started late in emulated time
   EXPECT_EQ(pacer.real_for(2'500 * kMs), 9'500 * kMs);
   EXPECT_EQ(pacer.emulated_for(9'500 * kMs), 2'500 * kMs);
@@ -35,7 +35,7 @@ TEST(WindowPacing, OneMappingForTheWholeRun) {
   // After a jump the clock is in step again: no drift, no sleeping.
   auto jump = pacer.step(2'100 * kMs, 9'800 * kMs).jump_to;
   ASSERT_TRUE(jump.has_value());
-  EXPECT_EQ(pacer.step(*jump, 9'800 * kMs), pc::Pacer::Step{});
+  EXPECT_EQ(pacer.step(*jump, 9'800 * kMs), front::Pacer::Step{});
 }
 
 }  // namespace

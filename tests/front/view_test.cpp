@@ -4,9 +4,9 @@
 
 namespace {
 
-using pc::DriverPoint;
-using pc::MickeyPoint;
-using pc::ViewRect;
+using front::DriverPoint;
+using front::MickeyPoint;
+using front::ViewRect;
 
 TEST(WindowView, ScreenFillsTheLargest4To3AreaWithBars) {
   struct Case {
@@ -21,14 +21,14 @@ TEST(WindowView, ScreenFillsTheLargest4To3AreaWithBars) {
       {640, 400, {53, 0, 533, 400}},       // 533.3 wide, rounded
       {0, 0, {0, 0, 0, 0}},
   };
-  for (const Case& c : cases) EXPECT_EQ(pc::fit_viewport(c.w, c.h), c.view) << c.w << "x" << c.h;
+  for (const Case& c : cases) EXPECT_EQ(front::fit_viewport(c.w, c.h), c.view) << c.w << "x" << c.h;
 }
 
 TEST(WindowView, PrescaleIsTheLargestWholeMultipleWithinTheViewport) {
   struct Case {
     ViewRect view;
     int max_w, max_h;
-    pc::Prescale scale;
+    front::Prescale scale;
     bool exact;
   };
   const Case cases[] = {
@@ -40,18 +40,19 @@ TEST(WindowView, PrescaleIsTheLargestWholeMultipleWithinTheViewport) {
       {{240, 0, 1440, 1080}, 1024, 1024, {3, 5}, false},  // held to the largest texture
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pc::prescale_for(c.view, c.max_w, c.max_h), c.scale) << c.view.w << "x" << c.view.h;
-    EXPECT_EQ(pc::prescale_is_exact(c.view, c.scale), c.exact) << c.view.w << "x" << c.view.h;
+    EXPECT_EQ(front::prescale_for(c.view, c.max_w, c.max_h), c.scale)
+        << c.view.w << "x" << c.view.h;
+    EXPECT_EQ(front::prescale_is_exact(c.view, c.scale), c.exact) << c.view.w << "x" << c.view.h;
   }
 }
 
 TEST(WindowView, StartSizeIs960x720OrTheLargestMultipleThatFits) {
-  EXPECT_EQ(pc::initial_window_scale(1920, 1040), 3);
-  EXPECT_EQ(pc::initial_window_scale(960, 720), 3);
-  EXPECT_EQ(pc::initial_window_scale(959, 720), 2);
-  EXPECT_EQ(pc::initial_window_scale(800, 570), 2);
-  EXPECT_EQ(pc::initial_window_scale(600, 400), 1);
-  EXPECT_EQ(pc::initial_window_scale(100, 100), 1);
+  EXPECT_EQ(front::initial_window_scale(1920, 1040), 3);
+  EXPECT_EQ(front::initial_window_scale(960, 720), 3);
+  EXPECT_EQ(front::initial_window_scale(959, 720), 2);
+  EXPECT_EQ(front::initial_window_scale(800, 570), 2);
+  EXPECT_EQ(front::initial_window_scale(600, 400), 1);
+  EXPECT_EQ(front::initial_window_scale(100, 100), 1);
 }
 
 TEST(WindowView, PointerMapsThroughScaleAndBarsOntoTheDriversScreen) {
@@ -75,23 +76,23 @@ TEST(WindowView, PointerMapsThroughScaleAndBarsOntoTheDriversScreen) {
       {"bar above", {0, 125, 1000, 750}, 500, 3, {320, 0}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(pc::driver_point(pc::mickey_point(c.view, c.wx, c.wy)), c.driver) << c.what;
+    EXPECT_EQ(front::driver_point(front::mickey_point(c.view, c.wx, c.wy)), c.driver) << c.what;
 }
 
 TEST(WindowView, MotionCountsMickeysExactlyAtAnyScale) {
   // 960 x 720: a window pixel is a third of a screen pixel across (2/3 of a
   // mickey) and 200/720 of a row down (5/9 of a mickey).
   ViewRect view{0, 0, 960, 720};
-  MickeyPoint start = pc::mickey_point(view, 100, 100);
-  MickeyPoint across = pc::mickey_point(view, 100 + 300, 100);
-  MickeyPoint down = pc::mickey_point(view, 100, 100 + 720);
+  MickeyPoint start = front::mickey_point(view, 100, 100);
+  MickeyPoint across = front::mickey_point(view, 100 + 300, 100);
+  MickeyPoint down = front::mickey_point(view, 100, 100 + 720);
   EXPECT_EQ(across.x - start.x, 200);  // 100 screen pixels
   EXPECT_EQ(down.y - start.y, 400);    // the whole screen's height: 2 a row
   // Off the screen the count goes on: the mouse still moves.
-  EXPECT_EQ(pc::mickey_point(view, -30, 0).x, -20);
+  EXPECT_EQ(front::mickey_point(view, -30, 0).x, -20);
 
   // A captured mouse moves by relative steps; the fractions carry over.
-  pc::MickeyCounter counter;
+  front::MickeyCounter counter;
   int sum_x = 0, sum_y = 0;
   for (int i = 0; i < 9; ++i) {
     auto m = counter.move(view, 1, 1);

@@ -17,9 +17,9 @@ struct Parsed {
 
 Parsed parse(std::vector<std::string> args) {
   Parsed r;
-  pc::CommandLine cl("prog", "[OPTION]... FILE", "Does a thing.");
+  launch::CommandLine cl("prog", "[OPTION]... FILE", "Does a thing.");
   cl.flag("quiet", "say less", [&] { r.quiet = true; });
-  cl.option("number", "N", "a number", pc::whole_number(0, 99, r.number));
+  cl.option("number", "N", "a number", launch::whole_number(0, 99, r.number));
   cl.operand("FILE", [&](const std::string& v) -> std::optional<std::string> {
     r.operand = v;
     return std::nullopt;

@@ -45,25 +45,27 @@ class FilePlacesTest : public ::testing::Test {
 
   fs::path root_;
   std::map<std::string, std::string> variables_;
-  pc::HostEnvironment host_;
+  launch::HostEnvironment host_;
 };
 
 TEST_F(FilePlacesTest, DataDirectoryIsTheFirstPlaceThatHoldsADataFile) {
   fs::create_directories(root_ / "usr/games");
   // Each place added in turn hides the ones after it.
   with_data("opt/zelbrock");
-  EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_).found, path("opt/zelbrock"));
+  EXPECT_EQ(launch::find_data_directory("", kDataFiles, host_).found, path("opt/zelbrock"));
   with_data("usr/share/games/zelbrock", "BACKG2.PIC");  // found without regard to case
-  EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_).found, path("usr/share/games/zelbrock"));
+  EXPECT_EQ(launch::find_data_directory("", kDataFiles, host_).found,
+            path("usr/share/games/zelbrock"));
   // The save directory is never the data directory, by whatever name.
   fs::create_directory_symlink(root_ / "usr/share/games/zelbrock", root_ / "home/saves");
-  EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_, path("home/saves")).found,
+  EXPECT_EQ(launch::find_data_directory("", kDataFiles, host_, path("home/saves")).found,
             path("opt/zelbrock"));
   with_data("usr/games");  // the build tree: beside the executable
-  EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_).found, path("usr/games"));
+  EXPECT_EQ(launch::find_data_directory("", kDataFiles, host_).found, path("usr/games"));
   variables_["ZELBROCK_DATA_DIR"] = with_data("mine");
-  EXPECT_EQ(pc::find_data_directory("", kDataFiles, host_).found, path("mine"));
-  EXPECT_EQ(pc::find_data_directory(with_data("chosen"), kDataFiles, host_).found, path("chosen"));
+  EXPECT_EQ(launch::find_data_directory("", kDataFiles, host_).found, path("mine"));
+  EXPECT_EQ(launch::find_data_directory(with_data("chosen"), kDataFiles, host_).found,
+            path("chosen"));
 }
 
 TEST_F(FilePlacesTest, NoDataDirectoryNamesEveryPlaceSearched) {
@@ -71,7 +73,8 @@ TEST_F(FilePlacesTest, NoDataDirectoryNamesEveryPlaceSearched) {
   std::ofstream(root_ / "usr/games" / "README") << "not a data file";
   fs::create_directories(root_ / "usr/share/games/zelbrock/6x6.blf");  // a directory, not the file
   with_data("opt/zelbrock");
-  pc::DataDirectorySearch search = pc::find_data_directory("", kDataFiles, host_, path("opt/zelbrock"));
+  launch::DataDirectorySearch search =
+      launch::find_data_directory("", kDataFiles, host_, path("opt/zelbrock"));
   EXPECT_EQ(search.found, "");
   EXPECT_EQ(search.searched, (std::vector<std::string>{
                                  path("usr/games") + " (the program's directory)",
@@ -80,11 +83,11 @@ TEST_F(FilePlacesTest, NoDataDirectoryNamesEveryPlaceSearched) {
 
   // A directory chosen by name is the only place looked at.
   with_data("usr/games");
-  search = pc::find_data_directory(path("empty"), kDataFiles, host_);
+  search = launch::find_data_directory(path("empty"), kDataFiles, host_);
   EXPECT_EQ(search.found, "");
   EXPECT_EQ(search.searched, (std::vector<std::string>{path("empty") + " (--data-dir)"}));
   variables_["ZELBROCK_DATA_DIR"] = path("empty");
-  search = pc::find_data_directory("", kDataFiles, host_);
+  search = launch::find_data_directory("", kDataFiles, host_);
   EXPECT_EQ(search.searched, (std::vector<std::string>{path("empty") + " (ZELBROCK_DATA_DIR)"}));
 }
 
@@ -107,22 +110,22 @@ TEST_F(FilePlacesTest, SaveDirectoryFollowsXdgDataHome) {
     variables_.clear();
     if (c.xdg_data_home) variables_["XDG_DATA_HOME"] = c.xdg_data_home;
     host_.home = c.home;
-    EXPECT_EQ(pc::default_save_directory(host_), c.expected)
+    EXPECT_EQ(launch::default_save_directory(host_), c.expected)
         << (c.xdg_data_home ? c.xdg_data_home : "(unset)") << ", home " << c.home;
   }
 }
 
 TEST_F(FilePlacesTest, MakeDirectoryCreatesTheMissingPartsForTheUserAlone) {
   const std::string deep = path("a/b/c");
-  EXPECT_EQ(pc::make_directory(deep), "");
+  EXPECT_EQ(launch::make_directory(deep), "");
   EXPECT_TRUE(fs::is_directory(deep));
   struct stat st{};
   ASSERT_EQ(stat(deep.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(pc::make_directory(deep), "");  // already there
+  EXPECT_EQ(launch::make_directory(deep), "");  // already there
   std::ofstream(root_ / "file") << "x";
-  EXPECT_NE(pc::make_directory(path("file")), "");
-  EXPECT_NE(pc::make_directory(path("file/below")), "");
+  EXPECT_NE(launch::make_directory(path("file")), "");
+  EXPECT_NE(launch::make_directory(path("file/below")), "");
 }
 
 // "a/../newdir" with the link a: made where the kernel, and so every open
@@ -131,7 +134,7 @@ TEST_F(FilePlacesTest, MakeDirectoryFollowsTheKernelThroughALinkAndDotDot) {
   fs::create_directories(root_ / "real/inner");
   fs::create_directory_symlink(root_ / "real/inner", root_ / "a");
   const std::string through = path("a/../newdir");
-  EXPECT_EQ(pc::make_directory(through), "");
+  EXPECT_EQ(launch::make_directory(through), "");
   EXPECT_TRUE(fs::is_directory(root_ / "real/newdir"));
   EXPECT_FALSE(fs::exists(root_ / "newdir"));
   std::ofstream(through + "/HSCR.DAT") << "x";
@@ -167,23 +170,23 @@ TEST_F(FilePlacesTest, PicturesDirectoryAsUserDirsSetsIt) {
     variables_.clear();
     variables_["XDG_CONFIG_HOME"] = path("config");
     if (!c.variable.empty()) variables_["XDG_PICTURES_DIR"] = c.variable;
-    EXPECT_EQ(pc::pictures_directory(host_), c.expected) << c.user_dirs;
+    EXPECT_EQ(launch::pictures_directory(host_), c.expected) << c.user_dirs;
   }
 
   // Without XDG_CONFIG_HOME the file is in ~/.config.
   variables_.clear();
   fs::create_directories(root_ / "home/.config");
   std::ofstream(root_ / "home/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
-  EXPECT_EQ(pc::pictures_directory(host_), home + "/Pictures");
+  EXPECT_EQ(launch::pictures_directory(host_), home + "/Pictures");
 }
 
 TEST_F(FilePlacesTest, ScreenshotsGoToAZelbrockFolderOfPicturesElseToTheSaves) {
   variables_["XDG_CONFIG_HOME"] = path("config");
-  EXPECT_EQ(pc::screenshot_directory(path("saves"), host_), path("saves"));
+  EXPECT_EQ(launch::screenshot_directory(path("saves"), host_), path("saves"));
   fs::create_directories(root_ / "config");
   fs::create_directories(root_ / "home/Pictures");
   std::ofstream(root_ / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
-  EXPECT_EQ(pc::screenshot_directory(path("saves"), host_), path("home/Pictures/Zelbrock"));
+  EXPECT_EQ(launch::screenshot_directory(path("saves"), host_), path("home/Pictures/Zelbrock"));
   EXPECT_TRUE(fs::is_directory(root_ / "home/Pictures/Zelbrock"));
 }
 
@@ -194,17 +197,21 @@ TEST_F(FilePlacesTest, HeadlessKeepsTheCurrentDirectoryWhenItHoldsDataFiles) {
   fs::current_path(root_ / "run");
   const pc::FileDirectories here{".", "."};
 
-  pc::SettledPlaces empty_here = pc::settle_places({}, pc::FrontKind::kHeadless, kDataFiles, host_);
+  launch::SettledPlaces empty_here =
+      launch::settle_places({}, launch::FrontKind::kHeadless, kDataFiles, host_);
   std::ofstream("backg2.pic") << "x";
-  pc::SettledPlaces data_here = pc::settle_places({}, pc::FrontKind::kHeadless, kDataFiles, host_);
-  pc::SettledPlaces chosen = pc::settle_places({path("usr/share/games/zelbrock"), path("saves")},
-                                               pc::FrontKind::kHeadless, kDataFiles, host_);
-  pc::SettledPlaces wrong = pc::settle_places({path("nothing"), ""}, pc::FrontKind::kHeadless,
-                                              kDataFiles, host_);
+  launch::SettledPlaces data_here =
+      launch::settle_places({}, launch::FrontKind::kHeadless, kDataFiles, host_);
+  launch::SettledPlaces chosen =
+      launch::settle_places({path("usr/share/games/zelbrock"), path("saves")},
+                            launch::FrontKind::kHeadless, kDataFiles, host_);
+  launch::SettledPlaces wrong =
+      launch::settle_places({path("nothing"), ""}, launch::FrontKind::kHeadless, kDataFiles, host_);
   fs::remove("backg2.pic");
   host_.executable_directory = path("nowhere");
   host_.installed_data_directory = "";
-  pc::SettledPlaces none = pc::settle_places({}, pc::FrontKind::kHeadless, kDataFiles, host_);
+  launch::SettledPlaces none =
+      launch::settle_places({}, launch::FrontKind::kHeadless, kDataFiles, host_);
   fs::current_path(previous);
 
   EXPECT_EQ(empty_here.directories,
@@ -223,13 +230,15 @@ TEST_F(FilePlacesTest, HeadlessKeepsTheCurrentDirectoryWhenItHoldsDataFiles) {
 
 TEST_F(FilePlacesTest, WindowSavesInTheXdgDataDirectoryOrStopsWithoutData) {
   variables_["XDG_DATA_HOME"] = path("data-home");
-  pc::SettledPlaces none = pc::settle_places({}, pc::FrontKind::kWindow, kDataFiles, host_);
+  launch::SettledPlaces none =
+      launch::settle_places({}, launch::FrontKind::kWindow, kDataFiles, host_);
   EXPECT_NE(none.no_data.find("Looked in:\n  " + path("usr/games")), std::string::npos)
       << none.no_data;
   EXPECT_FALSE(fs::exists(path("data-home"))) << "nothing is made for a run that cannot start";
 
   with_data("usr/share/games/zelbrock");
-  pc::SettledPlaces found = pc::settle_places({}, pc::FrontKind::kWindow, kDataFiles, host_);
+  launch::SettledPlaces found =
+      launch::settle_places({}, launch::FrontKind::kWindow, kDataFiles, host_);
   EXPECT_EQ(found.no_data, "");
   EXPECT_EQ(found.directories,
             (pc::FileDirectories{path("usr/share/games/zelbrock"), path("data-home/zelbrock")}));
@@ -238,8 +247,8 @@ TEST_F(FilePlacesTest, WindowSavesInTheXdgDataDirectoryOrStopsWithoutData) {
 
   // A save directory that cannot be made is said, and the run goes on.
   std::ofstream(root_ / "blocked") << "x";
-  pc::SettledPlaces blocked = pc::settle_places({"", path("blocked/saves")}, pc::FrontKind::kWindow,
-                                                kDataFiles, host_);
+  launch::SettledPlaces blocked = launch::settle_places(
+      {"", path("blocked/saves")}, launch::FrontKind::kWindow, kDataFiles, host_);
   EXPECT_EQ(blocked.no_data, "");
   ASSERT_EQ(blocked.warnings.size(), 1u);
   EXPECT_NE(blocked.warnings[0].find(path("blocked/saves")), std::string::npos);

@@ -83,7 +83,7 @@ class FileMessagesTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  pc::HeadlessFront front_{pc::Script{}};
+  session::HeadlessFront front_{session::Script{}};
 };
 
 TEST_F(FileMessagesTest, AMissingDataFileIsNamedOnceAndOtherMissingFilesNotAtAll) {

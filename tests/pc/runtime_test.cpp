@@ -114,7 +114,7 @@ TEST(DosDirectories, SaveDirectoryLiesOverTheDataDirectory) {
   write_host_file("overlay/data/backg2.pic", "data");
   write_host_file("overlay/data/BLANK.PIC", "blank");
   write_host_file("overlay/save/BACKG2.PIC", "save");
-  pc::HeadlessFront front(pc::Script{});
+  session::HeadlessFront front(session::Script{});
   pc::PowerOnSettings settings;
   settings.directories = {"overlay/data", "overlay/save"};
   pc::power_on(front, settings);

@@ -43,14 +43,14 @@ void draw_and_wait() {
 }
 
 // Runs `program` headless with the command-line arguments `args`.
-int run_with(std::vector<std::string> args, pc::Program program) {
+int run_with(std::vector<std::string> args, launch::Program program) {
   keys_read.clear();
   std::vector<char*> argv{const_cast<char*>("zelbrock-headless")};
   for (auto& a : args) argv.push_back(a.data());
-  return pc::run_headless(int(argv.size()), argv.data(), program);
+  return launch::run_headless(int(argv.size()), argv.data(), program);
 }
 
-int run(const std::string& script, pc::Program program, std::vector<std::string> options = {}) {
+int run(const std::string& script, launch::Program program, std::vector<std::string> options = {}) {
   std::ofstream("run.script", std::ios::binary) << script;
   options.push_back("run.script");
   return run_with(options, program);
@@ -91,7 +91,7 @@ TEST(Headless, ScriptRunningOutEndsWithStatusThree) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(run("key a\n", read_keys_until_q), 3);   // waiting for a key
   EXPECT_EQ(run("key a\n", poll_forever), 3);        // polling: after the grace second
-  EXPECT_GE(pc::machine().clock.now_ns(), pc::HeadlessFront::kGraceNs);
+  EXPECT_GE(pc::machine().clock.now_ns(), session::HeadlessFront::kGraceNs);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("script ran out"), std::string::npos);
 }

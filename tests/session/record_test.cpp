@@ -173,7 +173,7 @@ struct ProgramRun {
 };
 
 ProgramRun run_program(pc::Front& front, const pc::PowerOnSettings& settings,
-                pc::WindowRecord* record = nullptr) {
+                       session::Recorder* record = nullptr) {
   trace.clear();
   pc::power_on(front, settings);
   if (record) record->start(settings);
@@ -201,7 +201,7 @@ std::string first_difference(const std::vector<std::uint64_t>& a,
          std::to_string(b.size() / 2) + " readings";
 }
 
-TEST(WindowRecord, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
+TEST(Recorder, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
   for (std::uint64_t seed : {1, 2, 3}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     pc::PowerOnSettings settings;
@@ -209,20 +209,20 @@ TEST(WindowRecord, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
     settings.epoch_seconds = seed == 2 ? 4'102'444'800 : 1'700'000'000 + std::int64_t(seed);
     settings.mouse_present = seed != 3;
     std::string error;
-    auto record = pc::WindowRecord::create("busy.zbs", true, error);
+    auto record = session::Recorder::create("busy.zbs", true, error);
     ASSERT_TRUE(record) << error;
     BusyHostFront host(seed, 6'000 * kMs);
     ProgramRun recorded = run_program(host, settings, record.get());
     record.reset();
     ASSERT_EQ(recorded.status, 0);
 
-    auto loaded = pc::load_script("busy.zbs");
-    ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
-    pc::Script script = std::get<pc::Script>(std::move(loaded));
-    pc::PowerOnSettings replay_settings = pc::script_power_on(script, {});
+    auto loaded = session::load_script("busy.zbs");
+    ASSERT_TRUE(std::holds_alternative<session::Script>(loaded)) << std::get<std::string>(loaded);
+    session::Script script = std::get<session::Script>(std::move(loaded));
+    pc::PowerOnSettings replay_settings = session::script_power_on(script, {});
     EXPECT_EQ(replay_settings.epoch_seconds, settings.epoch_seconds);
     EXPECT_EQ(replay_settings.mouse_present, settings.mouse_present);
-    pc::HeadlessFront replayer(std::move(script));
+    session::HeadlessFront replayer(std::move(script));
     ProgramRun replayed = run_program(replayer, replay_settings);
 
     EXPECT_EQ(replayed.status, 0) << "the replay ends at the recorded `end`";
@@ -243,7 +243,7 @@ TEST(WindowRecord, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
 
 // --- the recording's file -----------------------------------------------------
 
-TEST(WindowRecordFile, IsNewOrAnExistingRegularFileReplacedWhenAsked) {
+TEST(RecordFile, IsNewOrAnExistingRegularFileReplacedWhenAsked) {
   for (const char* name : {"new.zbs", "kept.zbs", "replaced.zbs", "target.txt", "link.zbs",
                            "dir.zbs", "pipe.zbs"})
     fs::remove_all(name);
@@ -253,7 +253,7 @@ TEST(WindowRecordFile, IsNewOrAnExistingRegularFileReplacedWhenAsked) {
   fs::create_symlink("target.txt", "link.zbs");
   fs::create_directory("dir.zbs");
   ASSERT_EQ(mkfifo("pipe.zbs", 0600), 0);
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   struct Case {
     const char* path;
@@ -268,7 +268,7 @@ TEST(WindowRecordFile, IsNewOrAnExistingRegularFileReplacedWhenAsked) {
                         Case{"pipe.zbs", true, "not a regular file"},
                         Case{"no/such/dir.zbs", false, "cannot create"}}) {
     std::string error;
-    auto record = pc::WindowRecord::create(c.path, c.replace, error);
+    auto record = session::Recorder::create(c.path, c.replace, error);
     EXPECT_EQ(record == nullptr, c.error != nullptr) << c.path << ": " << error;
     if (c.error) {
       EXPECT_NE(error.find(c.error), std::string::npos) << c.path << ": " << error;
@@ -282,12 +282,12 @@ TEST(WindowRecordFile, IsNewOrAnExistingRegularFileReplacedWhenAsked) {
   EXPECT_NE(read_file("replaced.zbs").find("\ntime 770558400\n"), std::string::npos);
 }
 
-TEST(WindowRecordFile, AWriteThatFailsIsReportedOnceAndThePcGoesOn) {
-  pc::HeadlessFront front{pc::Script{}};
+TEST(RecordFile, AWriteThatFailsIsReportedOnceAndThePcGoesOn) {
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   fs::remove("full.zbs");
   std::string error;
-  auto record = pc::WindowRecord::create("full.zbs", false, error);
+  auto record = session::Recorder::create("full.zbs", false, error);
   ASSERT_TRUE(record) << error;
   record->start(pc::PowerOnSettings{});
   // The file may grow by a few lines more, as on a disk that fills up.
@@ -312,13 +312,13 @@ TEST(WindowRecordFile, AWriteThatFailsIsReportedOnceAndThePcGoesOn) {
   // The line the limit cut through is taken back: what is left replays.
   const std::string text = read_file("full.zbs");
   EXPECT_EQ(text.back(), '\n') << text;
-  auto loaded = pc::load_script("full.zbs");
-  ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
-  EXPECT_EQ(std::get<pc::Script>(loaded).steps.size(), 2u) << "the whole lines written";
+  auto loaded = session::load_script("full.zbs");
+  ASSERT_TRUE(std::holds_alternative<session::Script>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_EQ(std::get<session::Script>(loaded).steps.size(), 2u) << "the whole lines written";
 }
 
 // A disk that fills up for real: a small file system of its own (root only).
-TEST(WindowRecordFile, OnAFullDiskTheRecordingEndsWithItsLastWholeLine) {
+TEST(RecordFile, OnAFullDiskTheRecordingEndsWithItsLastWholeLine) {
   char directory[] = "/tmp/zelbrock-full-XXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);
   if (geteuid() != 0 || mount("zelbrock-test", directory, "tmpfs", 0, "size=4k") != 0) {
@@ -332,11 +332,11 @@ TEST(WindowRecordFile, OnAFullDiskTheRecordingEndsWithItsLastWholeLine) {
       rmdir(path);
     }
   } unmount{directory};
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   const std::string path = std::string(directory) + "/full.zbs";
   std::string error;
-  auto record = pc::WindowRecord::create(path, false, error);
+  auto record = session::Recorder::create(path, false, error);
   ASSERT_TRUE(record) << error;
   record->start(pc::PowerOnSettings{});
   testing::internal::CaptureStderr();
@@ -354,20 +354,20 @@ TEST(WindowRecordFile, OnAFullDiskTheRecordingEndsWithItsLastWholeLine) {
   const std::string text = read_file(path);
   EXPECT_GT(text.size(), 3000u);
   EXPECT_EQ(text.back(), '\n');
-  auto loaded = pc::load_script(path);
-  ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
-  EXPECT_GT(std::get<pc::Script>(loaded).steps.size(), 100u);
+  auto loaded = session::load_script(path);
+  ASSERT_TRUE(std::holds_alternative<session::Script>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_GT(std::get<session::Script>(loaded).steps.size(), 100u);
 }
 
 // Motion and places the program has not seen are written as one, at the
 // program's next call of the driver; motion that would not leave the driver
 // as it came (the pointer held at an edge and brought back) is not combined.
-TEST(WindowRecordFile, MotionTheProgramHasNotSeenIsOneLine) {
-  pc::HeadlessFront front{pc::Script{}};
+TEST(RecordFile, MotionTheProgramHasNotSeenIsOneLine) {
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   fs::remove("motion.zbs");
   std::string error;
-  auto record = pc::WindowRecord::create("motion.zbs", false, error);
+  auto record = session::Recorder::create("motion.zbs", false, error);
   ASSERT_TRUE(record) << error;
   record->start(pc::PowerOnSettings{});
   auto motion_lines = [] {
@@ -396,13 +396,13 @@ TEST(WindowRecordFile, MotionTheProgramHasNotSeenIsOneLine) {
   EXPECT_EQ(mouse.x(), 10);
 }
 
-TEST(WindowRecordFile, WaitsAndJumpsLongerThanADayAreWrittenInDays) {
+TEST(RecordFile, WaitsAndJumpsLongerThanADayAreWrittenInDays) {
   constexpr std::uint64_t kDay = 86'400ull * 1'000'000'000ull;
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   fs::remove("days.zbs");
   std::string error;
-  auto record = pc::WindowRecord::create("days.zbs", false, error);
+  auto record = session::Recorder::create("days.zbs", false, error);
   ASSERT_TRUE(record) << error;
   record->start(pc::PowerOnSettings{});
   pc::Machine& m = pc::machine();
@@ -411,13 +411,13 @@ TEST(WindowRecordFile, WaitsAndJumpsLongerThanADayAreWrittenInDays) {
   m.keyboard.press(0x1E, 0x1E61, m.clock.now_ns());
   record.reset();
 
-  auto loaded = pc::load_script("days.zbs");
-  ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
+  auto loaded = session::load_script("days.zbs");
+  ASSERT_TRUE(std::holds_alternative<session::Script>(loaded)) << std::get<std::string>(loaded);
   std::uint64_t total = 0, jumps = 0;
-  for (const auto& step : std::get<pc::Script>(loaded).steps) {
+  for (const auto& step : std::get<session::Script>(loaded).steps) {
     EXPECT_LE(step.wait_ns, kDay);
     total += step.wait_ns;
-    if (auto* jump = std::get_if<pc::step::Jump>(&step.action)) {
+    if (auto* jump = std::get_if<session::step::Jump>(&step.action)) {
       EXPECT_LE(jump->ns, kDay);
       total += jump->ns;
       jumps += jump->ns;
@@ -427,13 +427,13 @@ TEST(WindowRecordFile, WaitsAndJumpsLongerThanADayAreWrittenInDays) {
   EXPECT_EQ(total, 5 * kDay + kDay / 2 + 5) << "the key comes at the moment it came";
 }
 
-TEST(WindowRecordFile, StopsWhereItWouldHoldMoreThanAScriptMay) {
+TEST(RecordFile, StopsWhereItWouldHoldMoreThanAScriptMay) {
   constexpr std::uint64_t kDay = 86'400ull * 1'000'000'000ull;
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   fs::remove("year.zbs");
   std::string error;
-  auto record = pc::WindowRecord::create("year.zbs", false, error);
+  auto record = session::Recorder::create("year.zbs", false, error);
   ASSERT_TRUE(record) << error;
   record->start(pc::PowerOnSettings{});
   pc::Machine& m = pc::machine();
@@ -446,9 +446,9 @@ TEST(WindowRecordFile, StopsWhereItWouldHoldMoreThanAScriptMay) {
   record.reset();
   EXPECT_NE(err.find("the recording year.zbs holds as much as a script may"), std::string::npos)
       << err;
-  auto loaded = pc::load_script("year.zbs");
-  ASSERT_TRUE(std::holds_alternative<pc::Script>(loaded)) << std::get<std::string>(loaded);
-  EXPECT_EQ(std::get<pc::Script>(loaded).steps.size(), 365u) << "a year of it, replayable";
+  auto loaded = session::load_script("year.zbs");
+  ASSERT_TRUE(std::holds_alternative<session::Script>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_EQ(std::get<session::Script>(loaded).steps.size(), 365u) << "a year of it, replayable";
 }
 
 }  // namespace

@@ -24,46 +24,46 @@ TEST(Script, KeyNamesGiveTheBiosWords) {
                  Case{"F12", 0x58, 0x8600, 0}, Case{"Alt+P", 0x19, 0x1900, 1},
                  Case{"Alt+p", 0x19, 0x1900, 1}, Case{"Ctrl+c", 0x2E, 0x2E03, 1},
                  Case{"Shift+a", 0x1E, 0x1E41, 1}, Case{"Shift+F1", 0x3B, 0x5400, 1}}) {
-    auto key = pc::parse_key_name(c.name);
+    auto key = session::parse_key_name(c.name);
     ASSERT_TRUE(key) << c.name;
     EXPECT_EQ(key->scan_code, c.scan) << c.name;
     EXPECT_EQ(key->word, c.word) << c.name;
     EXPECT_EQ(key->modifiers.size(), c.modifiers) << c.name;
   }
-  EXPECT_FALSE(pc::parse_key_name("Hyper").has_value());
-  EXPECT_FALSE(pc::parse_key_name("Ctrl+1").has_value());
+  EXPECT_FALSE(session::parse_key_name("Hyper").has_value());
+  EXPECT_FALSE(session::parse_key_name("Ctrl+1").has_value());
 }
 
 TEST(Script, WaitsAddUpBeforeTheNextStep) {
-  auto parsed = pc::parse_script(
+  auto parsed = session::parse_script(
       "# a comment\n"
       "wait 500ms\nwait 2s\nkey Enter   # trailing comment\n"
       "wait 3ticks\ntype ab #c\nmouse move -3 4\nmouse at 10 20\n"
       "mouse down left\nmouse up middle\nsnap shot\nwait 1s\n");
-  auto* script = std::get_if<pc::Script>(&parsed);
+  auto* script = std::get_if<session::Script>(&parsed);
   ASSERT_NE(script, nullptr);
   ASSERT_EQ(script->steps.size(), 11u);  // Enter, a b space # c, move, at, down, up, snap
   EXPECT_EQ(script->steps[0].wait_ns, 2'500'000'000u);
   EXPECT_EQ(script->steps[1].wait_ns, 3ull * 65536 * 1'000'000'000 / 1193180);
-  EXPECT_EQ(std::get<pc::step::Key>(script->steps[4].action).key.word, 0x0423);  // '#'
+  EXPECT_EQ(std::get<session::step::Key>(script->steps[4].action).key.word, 0x0423);  // '#'
   EXPECT_EQ(script->trailing_wait_ns, 1'000'000'000u);
-  auto move = std::get<pc::step::MouseMove>(script->steps[6].action);
+  auto move = std::get<session::step::MouseMove>(script->steps[6].action);
   EXPECT_EQ(move.dx, -3);
   EXPECT_EQ(move.dy, 4);
-  EXPECT_EQ(std::get<pc::step::MouseButton>(script->steps[9].action).mask, 4);
-  EXPECT_EQ(std::get<pc::step::Snap>(script->steps[10].action).name, "shot");
+  EXPECT_EQ(std::get<session::step::MouseButton>(script->steps[9].action).mask, 4);
+  EXPECT_EQ(std::get<session::step::Snap>(script->steps[10].action).name, "shot");
 }
 
 TEST(Script, BadLinesAreNamed) {
   for (const char* text : {"wait soon\n", "key Nope\n", "mouse fly\n", "dance\n",
                            "\n\nmouse down thumb\n", "snap\n"}) {
-    auto parsed = pc::parse_script(text);
-    auto* error = std::get_if<pc::ScriptError>(&parsed);
+    auto parsed = session::parse_script(text);
+    auto* error = std::get_if<session::ScriptError>(&parsed);
     ASSERT_NE(error, nullptr) << text;
     EXPECT_FALSE(error->message.empty());
   }
-  auto parsed = pc::parse_script("\n\nmouse down thumb\n");
-  EXPECT_EQ(std::get<pc::ScriptError>(parsed).line, 3);
+  auto parsed = session::parse_script("\n\nmouse down thumb\n");
+  EXPECT_EQ(std::get<session::ScriptError>(parsed).line, 3);
 }
 
 std::string repeated(const std::string& part, std::size_t times) {
@@ -117,58 +117,58 @@ TEST(Script, OutsideInputIsRangeChecked) {
       {"key \xC3\xA9\n", 1, "unknown key '\\xC3\\xA9'"},
       {"time 2038\xE2\x80\x8B\n", 1, "bad time '2038\\xE2\\x80\\x8B'"},
       {"type " + std::string(4091, 'x') + "\n", 0, ""},
-      {repeated("key a\n", pc::kMaxScriptBytes / 6 + 1), int(pc::kMaxScriptBytes / 6) + 1,
+      {repeated("key a\n", session::kMaxScriptBytes / 6 + 1), int(session::kMaxScriptBytes / 6) + 1,
        "longer than 16777216 bytes"},
   };
   for (const Case& c : cases) {
     const std::string shown = c.text.substr(0, 60);
-    auto parsed = pc::parse_script(c.text);
+    auto parsed = session::parse_script(c.text);
     if (c.bad_line == 0) {
-      EXPECT_TRUE(std::holds_alternative<pc::Script>(parsed))
-          << shown << ": " << std::get<pc::ScriptError>(parsed).message;
+      EXPECT_TRUE(std::holds_alternative<session::Script>(parsed))
+          << shown << ": " << std::get<session::ScriptError>(parsed).message;
       continue;
     }
-    auto* error = std::get_if<pc::ScriptError>(&parsed);
+    auto* error = std::get_if<session::ScriptError>(&parsed);
     ASSERT_NE(error, nullptr) << shown;
     EXPECT_EQ(error->line, c.bad_line) << shown;
     EXPECT_NE(error->message.find(c.message), std::string::npos) << shown << ": " << error->message;
   }
   // A time past 2038, as a host's clock gives it, is taken as it is.
-  auto late = pc::parse_script("time 4102444800\nkey a\n");
-  EXPECT_EQ(std::get<pc::Script>(late).epoch_seconds, 4'102'444'800);
+  auto late = session::parse_script("time 4102444800\nkey a\n");
+  EXPECT_EQ(std::get<session::Script>(late).epoch_seconds, 4'102'444'800);
   // What fits is exact: 4.3 hours of ticks, no wrap-around.
-  auto parsed = pc::parse_script("wait 281475ticks\nkey a\n");
-  EXPECT_EQ(std::get<pc::Script>(parsed).steps[0].wait_ns,
+  auto parsed = session::parse_script("wait 281475ticks\nkey a\n");
+  EXPECT_EQ(std::get<session::Script>(parsed).steps[0].wait_ns,
             std::uint64_t((unsigned __int128)281475 * 65536 * 1'000'000'000 / 1193180));
 }
 
 TEST(Script, RecordedLinesCarryTheInputExactly) {
-  auto parsed = pc::parse_script(
+  auto parsed = session::parse_script(
       "time 1700000000\nmouse none\n"
       "wait 1500us\nkeydown 2A\nwait 7ns\nkeydown 35 353F  # ?\nkeyup 35\n"
       "keyword 0082\nshiftstate 40\nmouse point 639 199\nmouse buttons 5\njump 250001us\n");
-  auto* script = std::get_if<pc::Script>(&parsed);
-  ASSERT_NE(script, nullptr) << std::get<pc::ScriptError>(parsed).message;
+  auto* script = std::get_if<session::Script>(&parsed);
+  ASSERT_NE(script, nullptr) << std::get<session::ScriptError>(parsed).message;
   EXPECT_EQ(script->epoch_seconds, 1'700'000'000);
   EXPECT_FALSE(script->mouse_present);
   ASSERT_EQ(script->steps.size(), 8u);
   EXPECT_EQ(script->steps[0].wait_ns, 1'500'000u);
-  auto shift = std::get<pc::step::KeyDown>(script->steps[0].action);
+  auto shift = std::get<session::step::KeyDown>(script->steps[0].action);
   EXPECT_EQ(shift.scan_code, 0x2A);
   EXPECT_FALSE(shift.word.has_value());
   EXPECT_EQ(script->steps[1].wait_ns, 7u);
-  EXPECT_EQ(std::get<pc::step::KeyDown>(script->steps[1].action).word, 0x353F);
-  EXPECT_EQ(std::get<pc::step::KeyUp>(script->steps[2].action).scan_code, 0x35);
-  EXPECT_EQ(std::get<pc::step::KeyWord>(script->steps[3].action).word, 0x0082);
-  EXPECT_EQ(std::get<pc::step::ShiftState>(script->steps[4].action).state, 0x40);
-  auto point = std::get<pc::step::MousePoint>(script->steps[5].action);
+  EXPECT_EQ(std::get<session::step::KeyDown>(script->steps[1].action).word, 0x353F);
+  EXPECT_EQ(std::get<session::step::KeyUp>(script->steps[2].action).scan_code, 0x35);
+  EXPECT_EQ(std::get<session::step::KeyWord>(script->steps[3].action).word, 0x0082);
+  EXPECT_EQ(std::get<session::step::ShiftState>(script->steps[4].action).state, 0x40);
+  auto point = std::get<session::step::MousePoint>(script->steps[5].action);
   EXPECT_EQ(point.x, 639);
   EXPECT_EQ(point.y, 199);
-  EXPECT_EQ(std::get<pc::step::MouseButtons>(script->steps[6].action).mask, 5);
-  EXPECT_EQ(std::get<pc::step::Jump>(script->steps[7].action).ns, 250'001'000u);
+  EXPECT_EQ(std::get<session::step::MouseButtons>(script->steps[6].action).mask, 5);
+  EXPECT_EQ(std::get<session::step::Jump>(script->steps[7].action).ns, 250'001'000u);
 
   // A script without them powers on as before.
-  auto plain = std::get<pc::Script>(pc::parse_script("key a\n"));
+  auto plain = std::get<session::Script>(session::parse_script("key a\n"));
   EXPECT_FALSE(plain.epoch_seconds.has_value());
   EXPECT_TRUE(plain.mouse_present);
 }
@@ -183,12 +183,13 @@ TEST(Script, BadRecordedAndPowerOnLinesAreNamed) {
         "time -9223372036854775809\n", "time 1e9\n",
         "time soon\n", "time 5\ntime 6\n", "key a\ntime 5\n", "wait 1s\nmouse none\n",
         "type x\ntime 5\n", "mouse none please\n"}) {
-    auto parsed = pc::parse_script(text);
-    auto* error = std::get_if<pc::ScriptError>(&parsed);
+    auto parsed = session::parse_script(text);
+    auto* error = std::get_if<session::ScriptError>(&parsed);
     ASSERT_NE(error, nullptr) << text;
     EXPECT_FALSE(error->message.empty()) << text;
   }
-  EXPECT_EQ(std::get<pc::ScriptError>(pc::parse_script("# setup\nkey a\ntime 5\n")).line, 3);
+  EXPECT_EQ(std::get<session::ScriptError>(session::parse_script("# setup\nkey a\ntime 5\n")).line,
+            3);
 }
 
 }  // namespace

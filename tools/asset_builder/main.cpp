@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(outdir, ec);
 
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
 
   int errors = 0;

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   const fs::path game_dir = argv[window_icon ? 2 : 1];
 
   // The cell pictures as the game loads them.
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   CellPictures cells = {};
   if (!load_cells(game_dir, cells)) return 1;

@@ -36,7 +36,7 @@ std::string in_game(const std::string& name) { return game_dir + "/" + name; }
 
 void snap(const std::string& name) {
   const std::string path = out_dir + "/" + name;
-  if (!pc::write_screen_png(path)) {
+  if (!session::write_screen_png(path)) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     ++failures;
   }
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
   }
   game_dir = argv[1];
   out_dir = argv[2];
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   pc::int10_set_mode(19);
   load_everything();

@@ -61,7 +61,9 @@ EM_ASYNC_JS(int, zb_page_lock_saves, (int patience_ms), {
 });
 EM_JS(void, zb_page_unlock_saves, (), { Module.page.unlockSaves(); });
 
-namespace pc {
+namespace front {
+
+namespace scan = pc::scan;
 
 namespace {
 
@@ -78,7 +80,7 @@ constexpr int kNoText = -2;
 
 constexpr std::uint8_t kCapsLockBit = 0x40, kNumLockBit = 0x20;
 
-ColourTable rgba_colours(const DacTable& dac) {
+ColourTable rgba_colours(const pc::DacTable& dac) {
   ColourTable t = argb_colours(dac);
   // 0xAARRGGBB to the bytes R, G, B, A of ImageData (0xAABBGGRR read as one word).
   for (std::uint32_t& c : t)
@@ -89,13 +91,13 @@ ColourTable rgba_colours(const DacTable& dac) {
 }  // namespace
 
 BrowserFront::BrowserFront()
-    : last_frame_(kScreenBytes), image_(kScreenBytes), key_down_(browser_keys().size()) {}
+    : last_frame_(pc::kScreenBytes), image_(pc::kScreenBytes), key_down_(browser_keys().size()) {}
 
 std::uint64_t BrowserFront::real_now() {
   return std::uint64_t(emscripten_get_now() * 1e6);
 }
 
-void BrowserFront::start_clock() { pacer_.start(machine().clock.now_ns(), real_now()); }
+void BrowserFront::start_clock() { pacer_.start(pc::machine().clock.now_ns(), real_now()); }
 
 // --- the display ---------------------------------------------------------------
 
@@ -120,7 +122,7 @@ void BrowserFront::close_display() {
 // --- pacing --------------------------------------------------------------------
 
 std::uint64_t BrowserFront::sync(std::uint64_t now_ns) {
-  Clock& clock = machine().clock;
+  pc::Clock& clock = pc::machine().clock;
   if (now_ns != idle_clock_ns_) unchecked_ = true;  // the program ran: it may have drawn
   pump();
   std::uint64_t real = real_now();
@@ -157,8 +159,8 @@ void BrowserFront::wait_for_event(std::uint64_t real_deadline) {
 
 void BrowserFront::wait_for_input() {
   if (!display_open_)
-    end_run(3, "the program waits for a key in text mode, where the page has no keyboard");
-  Machine& m = machine();
+    pc::end_run(3, "the program waits for a key in text mode, where the page has no keyboard");
+  pc::Machine& m = pc::machine();
   if (m.clock.now_ns() != idle_clock_ns_) unchecked_ = true;
   pump();
   std::uint64_t real = real_now();
@@ -181,7 +183,7 @@ void BrowserFront::pause_while_away() {
   release_everything();
   zb_page_wait_until_back();
   // The clock stood still meanwhile: real time goes on from here.
-  pacer_.start(machine().clock.now_ns(), real_now());
+  pacer_.start(pc::machine().clock.now_ns(), real_now());
   last_activity_ns_ = real_now();
   force_present_ = true;
 }
@@ -189,7 +191,7 @@ void BrowserFront::pause_while_away() {
 void BrowserFront::saved_files_changed() { zb_page_store_saves(); }
 void BrowserFront::refresh_saved_files() { zb_page_refresh_saves(); }
 bool BrowserFront::lock_saved_files() {
-  return zb_page_lock_saves(int(kLockPatience.count())) != 0;
+  return zb_page_lock_saves(int(pc::kLockPatience.count())) != 0;
 }
 void BrowserFront::unlock_saved_files() { zb_page_unlock_saves(); }
 
@@ -240,7 +242,7 @@ void BrowserFront::on_key_down(int key, int text, int modifiers) {
   else key_text.kind = text == kNoText ? KeyText::kNothing : KeyText::kNamed;
   key_down_[key] = true;
   ++pc_down_[scan_code];
-  Machine& m = machine();
+  pc::Machine& m = pc::machine();
   m.keyboard.press(scan_code, browser_key_word(scan_code, key_text, mods), m.clock.now_ns());
 }
 
@@ -249,11 +251,12 @@ void BrowserFront::on_key_up(int key) {
   key_down_[key] = false;
   std::uint8_t scan_code = browser_keys()[key].scan_code;
   // Both Ctrl keys are the PC's Ctrl: it goes up when the last one does.
-  if (pc_down_[scan_code] > 0 && --pc_down_[scan_code] == 0) machine().keyboard.release(scan_code);
+  if (pc_down_[scan_code] > 0 && --pc_down_[scan_code] == 0)
+    pc::machine().keyboard.release(scan_code);
 }
 
 void BrowserFront::match_lock_keys(int modifiers) {
-  Keyboard& kb = machine().keyboard;
+  pc::Keyboard& kb = pc::machine().keyboard;
   std::uint8_t state = kb.shift_state() & ~(kCapsLockBit | kNumLockBit);
   if (modifiers & kCapsLockOnBit) state |= kCapsLockBit;
   if (modifiers & kNumLockOnBit) state |= kNumLockBit;
@@ -261,12 +264,12 @@ void BrowserFront::match_lock_keys(int modifiers) {
 }
 
 void BrowserFront::release_everything() {
-  Keyboard& kb = machine().keyboard;
+  pc::Keyboard& kb = pc::machine().keyboard;
   for (std::size_t s = 0; s < pc_down_.size(); ++s)
     if (pc_down_[s]) kb.release(std::uint8_t(s));
   std::fill(key_down_.begin(), key_down_.end(), false);
   pc_down_.fill(0);
-  if (buttons_) machine().mouse.set_buttons(0, machine().clock.now_ns());
+  if (buttons_) pc::machine().mouse.set_buttons(0, pc::machine().clock.now_ns());
   buttons_ = 0;
   last_pointer_.reset();
 }
@@ -276,7 +279,7 @@ void BrowserFront::release_everything() {
 void BrowserFront::on_pointer_at(int x, int y, int width, int height) {
   unchecked_ = true;
   MickeyPoint p = mickey_point(ViewRect{0, 0, width, height}, x, y);
-  MouseDriver& mouse = machine().mouse;
+  pc::MouseDriver& mouse = pc::machine().mouse;
   if (last_pointer_ && (p.x != last_pointer_->x || p.y != last_pointer_->y))
     mouse.move(int(p.x - last_pointer_->x), int(p.y - last_pointer_->y));
   last_pointer_ = p;
@@ -290,7 +293,7 @@ void BrowserFront::on_pointer_at(int x, int y, int width, int height) {
 void BrowserFront::on_pointer_by(int dx, int dy, int width, int height) {
   unchecked_ = true;
   auto m = mickeys_.move(ViewRect{0, 0, width, height}, dx, dy);
-  if (m.dx || m.dy) machine().mouse.move(m.dx, m.dy);
+  if (m.dx || m.dy) pc::machine().mouse.move(m.dx, m.dy);
 }
 
 bool BrowserFront::on_button(int bit, bool down) {
@@ -299,14 +302,14 @@ bool BrowserFront::on_button(int bit, bool down) {
   std::uint16_t before = buttons_;
   if (down) buttons_ |= bit;
   else buttons_ &= ~bit;
-  machine().mouse.set_buttons(buttons_, machine().clock.now_ns());
+  pc::machine().mouse.set_buttons(buttons_, pc::machine().clock.now_ns());
   return buttons_ != before;
 }
 
 // --- presenting ----------------------------------------------------------------
 
 BrowserFront::CursorState BrowserFront::cursor_state() const {
-  const MouseDriver& mouse = machine().mouse;
+  const pc::MouseDriver& mouse = pc::machine().mouse;
   if (!mouse.cursor_visible()) return {};
   return {true, mouse.x() / 2, mouse.y()};
 }
@@ -316,34 +319,34 @@ void BrowserFront::maybe_present(std::uint64_t real_ns) {
   if (!force_present_ && real_ns < next_check_ns_) return;
   next_check_ns_ = real_ns + kPresentIntervalNs;
   unchecked_ = false;
-  const Vga& vga = machine().vga;
+  const pc::Vga& vga = pc::machine().vga;
   CursorState cursor = cursor_state();
   if (force_present_ || vga.dac_generation() != last_dac_generation_ || cursor != last_cursor_ ||
-      std::memcmp(video_memory, last_frame_.data(), kScreenBytes) != 0)
+      std::memcmp(pc::video_memory, last_frame_.data(), pc::kScreenBytes) != 0)
     present(cursor);
 }
 
 void BrowserFront::present(const CursorState& cursor) {
-  const Vga& vga = machine().vga;
+  const pc::Vga& vga = pc::machine().vga;
   if (!colours_valid_ || vga.dac_generation() != colours_generation_) {
     colours_ = rgba_colours(vga.dac());
     colours_generation_ = vga.dac_generation();
     colours_valid_ = true;
   }
-  convert_screen(video_memory, colours_, image_.data());
+  convert_screen(pc::video_memory, colours_, image_.data());
   if (cursor.visible) draw_mouse_cursor(image_.data(), cursor.x, cursor.y);
   if (cursor.visible != last_cursor_.visible || force_present_)
     zb_page_hide_pointer(cursor.visible);  // one arrow, not two
   zb_page_present(image_.data(), int(image_.size() * sizeof(std::uint32_t)));
 
   last_activity_ns_ = real_now();
-  std::memcpy(last_frame_.data(), video_memory, kScreenBytes);
+  std::memcpy(last_frame_.data(), pc::video_memory, pc::kScreenBytes);
   last_dac_generation_ = vga.dac_generation();
   last_cursor_ = cursor;
   force_present_ = false;
 }
 
-}  // namespace pc
+}  // namespace front
 
 // The page's keys, one line each in the order of browser_keys() (the page
 // names a key by its line): KeyboardEvent.code, then 1 or 0 for whether the
@@ -352,12 +355,12 @@ void BrowserFront::present(const CursorState& cursor) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zb_browser_key_table() {
   static const std::string table = [] {
     std::string t;
-    pc::BrowserModifiers alt;
+    front::BrowserModifiers alt;
     alt.alt = true;
-    for (const pc::BrowserKey& key : pc::browser_keys()) {
+    for (const front::BrowserKey& key : front::browser_keys()) {
       t += key.code;
-      t += pc::game_takes_key(key.scan_code, {}) ? " 1" : " 0";
-      t += pc::game_takes_key(key.scan_code, alt) ? " 1\n" : " 0\n";
+      t += front::game_takes_key(key.scan_code, {}) ? " 1" : " 0";
+      t += front::game_takes_key(key.scan_code, alt) ? " 1\n" : " 0\n";
     }
     return t;
   }();

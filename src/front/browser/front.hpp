@@ -28,9 +28,9 @@
 #include "front/view.hpp"
 #include "pc/front.hpp"
 
-namespace pc {
+namespace front {
 
-class BrowserFront : public Front {
+class BrowserFront : public pc::Front {
  public:
   // sync is asked for again after this much emulated time, and presents
   // what changed; input does not wait for it, it ends a sleep at once. When
@@ -116,4 +116,4 @@ class BrowserFront : public Front {
   std::uint64_t idle_clock_ns_ = ~std::uint64_t(0);  // the clock when a key wait ended
 };
 
-}  // namespace pc
+}  // namespace front

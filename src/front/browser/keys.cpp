@@ -5,7 +5,9 @@
 #include "front/code_page_437.hpp"
 #include "pc/scancodes.hpp"
 
-namespace pc {
+namespace front {
+
+namespace scan = pc::scan;
 
 namespace {
 
@@ -78,16 +80,16 @@ std::uint8_t pc_scan_code_for(std::string_view code) {
 
 std::optional<std::uint16_t> browser_key_word(std::uint8_t scan_code, const KeyText& text,
                                               const BrowserModifiers& mods) {
-  if (scan_code == 0 || is_shift_state_key(scan_code)) return std::nullopt;
+  if (scan_code == 0 || pc::is_shift_state_key(scan_code)) return std::nullopt;
   // With AltGr the key types its third-level character (on some hosts the
   // browser reports AltGr as Ctrl+Alt as well).
   bool third_level = mods.alt_graph && text.kind == KeyText::kCharacter;
   if (!third_level) {
-    if (mods.alt) return bios_key_word(scan_code, Modifier::kAlt);
+    if (mods.alt) return pc::bios_key_word(scan_code, pc::Modifier::kAlt);
     if (mods.ctrl) {
       if (auto letter = lower_case_letter(text))
         return with_character(scan_code, std::uint8_t(*letter - 'a' + 1));
-      return bios_key_word(scan_code, Modifier::kCtrl);
+      return pc::bios_key_word(scan_code, pc::Modifier::kCtrl);
     }
   }
   switch (text.kind) {
@@ -95,7 +97,7 @@ std::optional<std::uint16_t> browser_key_word(std::uint8_t scan_code, const KeyT
       if (auto ch = cp437_of(text.character)) return with_character(scan_code, *ch);
       return std::nullopt;
     case KeyText::kNamed:
-      return bios_key_word(scan_code, mods.shift ? Modifier::kShift : Modifier::kNone);
+      return pc::bios_key_word(scan_code, mods.shift ? pc::Modifier::kShift : pc::Modifier::kNone);
     case KeyText::kNothing:
       break;
   }
@@ -103,7 +105,7 @@ std::optional<std::uint16_t> browser_key_word(std::uint8_t scan_code, const KeyT
 }
 
 bool game_takes_key(std::uint8_t scan_code, const BrowserModifiers& mods) {
-  if (scan_code == 0 || is_shift_state_key(scan_code) || is_function_key(scan_code) ||
+  if (scan_code == 0 || pc::is_shift_state_key(scan_code) || is_function_key(scan_code) ||
       scan_code == scan::kTab)
     return false;
   if (mods.meta || (mods.ctrl && !mods.alt_graph)) return false;
@@ -111,4 +113,4 @@ bool game_takes_key(std::uint8_t scan_code, const BrowserModifiers& mods) {
   return true;
 }
 
-}  // namespace pc
+}  // namespace front

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-namespace pc {
+namespace front {
 
 // A key the PC keyboard has. The page's events name a key by its index in
 // browser_keys(); both Ctrl keys are the PC's Ctrl, both Alt keys its Alt.
@@ -58,4 +58,4 @@ std::optional<std::uint16_t> browser_key_word(std::uint8_t scan_code, const KeyT
 // key but P (the game's Alt+P pause) stay the browser's.
 bool game_takes_key(std::uint8_t scan_code, const BrowserModifiers& mods);
 
-}  // namespace pc
+}  // namespace front

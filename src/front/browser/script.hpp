@@ -12,14 +12,14 @@
 #include "launch/boot.hpp"
 #include "pc/machine.hpp"
 
-namespace pc {
+namespace front {
 
 // Runs `program` on the script at `script_path` (the page's file system),
 // powered on with `settings` and the script's power-on lines, a time chosen
 // on the command line winning; returns the exit status of zelbrock-headless
 // and writes its messages.
-int run_browser_script(const std::string& script_path, PowerOnSettings settings,
-                       std::optional<std::int64_t> chosen_epoch, bool display, Program program,
-                       const ProgramInfo& info);
+int run_browser_script(const std::string& script_path, pc::PowerOnSettings settings,
+                       std::optional<std::int64_t> chosen_epoch, bool display,
+                       launch::Program program, const launch::ProgramInfo& info);
 
-}  // namespace pc
+}  // namespace front

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-namespace pc {
+namespace front {
 
 class FocusPause {
  public:
@@ -35,4 +35,4 @@ class FocusPause {
   bool pausing_ = false;
 };
 
-}  // namespace pc
+}  // namespace front

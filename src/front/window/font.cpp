@@ -4,7 +4,7 @@
 
 #include "pc/vga.hpp"
 
-namespace pc {
+namespace front {
 
 namespace {
 
@@ -121,7 +121,8 @@ const Glyph& glyph_for(char c) {
 }
 
 void plot(std::uint32_t* image, int x, int y, std::uint32_t colour) {
-  if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) image[y * kScreenWidth + x] = colour;
+  if (x >= 0 && x < pc::kScreenWidth && y >= 0 && y < pc::kScreenHeight)
+    image[y * pc::kScreenWidth + x] = colour;
 }
 
 bool ink_at(const Glyph& g, int col, int row) {
@@ -150,4 +151,4 @@ void draw_text(std::uint32_t* image, int x, int y, std::string_view text, std::u
   }
 }
 
-}  // namespace pc
+}  // namespace front

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace pc {
+namespace front {
 
 inline constexpr int kFontCellWidth = 6, kFontCellHeight = 9;
 
@@ -21,4 +21,4 @@ inline int text_width(std::string_view text) { return int(text.size()) * kFontCe
 void draw_text(std::uint32_t* image, int x, int y, std::string_view text, std::uint32_t ink,
                std::uint32_t outline);
 
-}  // namespace pc
+}  // namespace front

@@ -17,7 +17,7 @@
 #include "pc/machine.hpp"
 #include "session/png.hpp"
 
-namespace pc {
+namespace front {
 
 namespace {
 constexpr std::uint64_t kMs = 1'000'000;
@@ -50,15 +50,15 @@ WindowFront::WindowFront(WindowOptions options)
       pads_(input_),
       focus_(options.focus_pause),
       replay_name_(options.replay_name),
-      last_frame_(kScreenBytes),
-      image_(kScreenBytes) {
-  set_save_lost_listener([this](const std::string& path, const std::string& reason) {
+      last_frame_(pc::kScreenBytes),
+      image_(pc::kScreenBytes) {
+  pc::set_save_lost_listener([this](const std::string& path, const std::string& reason) {
     notify("Your score could not be saved: " + path + ": " + reason, WindowNotice::Kind::kWarning);
   });
 }
 
 WindowFront::~WindowFront() {
-  set_save_lost_listener(nullptr);
+  pc::set_save_lost_listener(nullptr);
   bool destroyed_from_outside = screen_.destroyed();
   close_display();
   // SDL's X11 teardown puts Xlib's default error handler back before it
@@ -73,7 +73,7 @@ WindowFront::~WindowFront() {
 
 void WindowFront::start_clock() {
   real_start_ns_ = last_activity_ns_ = real_now_ns();
-  pacer_.start(machine().clock.now_ns(), real_start_ns_);
+  pacer_.start(pc::machine().clock.now_ns(), real_start_ns_);
 }
 
 WindowFront::Stats WindowFront::stats() const {
@@ -125,7 +125,7 @@ void WindowFront::close_display() {
 // --- pacing --------------------------------------------------------------------
 
 std::uint64_t WindowFront::sync(std::uint64_t now_ns) {
-  Clock& clock = machine().clock;
+  pc::Clock& clock = pc::machine().clock;
   ++stats_.syncs;
   if (now_ns != idle_clock_ns_) unchecked_ = true;  // the program ran: it may have drawn
   // While the PC runs behind real time, no sleep looks at the events: look
@@ -145,8 +145,9 @@ std::uint64_t WindowFront::sync(std::uint64_t now_ns) {
 
 void WindowFront::wait_for_input() {
   if (!screen_.is_open())
-    end_run(3, "the program waits for a key in text mode, where the window front has no keyboard");
-  Machine& m = machine();
+    pc::end_run(3,
+                "the program waits for a key in text mode, where the window front has no keyboard");
+  pc::Machine& m = pc::machine();
   if (m.clock.now_ns() != idle_clock_ns_) unchecked_ = true;
   pump();
   std::uint64_t real = real_now_ns();
@@ -170,7 +171,7 @@ void WindowFront::wait_for_input() {
 void WindowFront::sleep_until_due() {
   bool input_came = false;
   for (;;) {
-    const std::uint64_t due = pacer_.real_for(machine().clock.now_ns());
+    const std::uint64_t due = pacer_.real_for(pc::machine().clock.now_ns());
     const std::uint64_t until = input_came ? std::min(due, last_woken_ns_ + kSyncStepNs) : due;
     if (real_now_ns() + kMinSleepNs > until) break;
     input_came = wait_for_events(until) || input_came;
@@ -254,7 +255,7 @@ void WindowFront::handle(const SDL_Event& event) {
   if (pads_.handle(event)) return;
   switch (event.type) {
     case SDL_QUIT:
-      end_run(0, "the window was closed");
+      pc::end_run(0, "the window was closed");
     case SDL_WINDOWEVENT:
       on_window_event(event.window);
       break;
@@ -286,7 +287,7 @@ void WindowFront::handle(const SDL_Event& event) {
       force_present_ = true;
       break;
     case SDL_RENDER_DEVICE_RESET:
-      if (!screen_.device_reset()) end_run(1, "the window's renderer was lost");
+      if (!screen_.device_reset()) pc::end_run(1, "the window's renderer was lost");
       force_present_ = true;
       break;
     default:
@@ -297,8 +298,8 @@ void WindowFront::handle(const SDL_Event& event) {
 void WindowFront::pointer_seen_at(int x, int y) {
   pointer_seen_ = WindowScreen::Point{x, y};
   MickeyPoint p = mickey_point(screen_.pointer_view(), x, y);
-  pointer_over_picture_ = p.x >= 0 && p.x < MouseDriver::kVirtualWidth && p.y >= 0 &&
-                          p.y < 2 * MouseDriver::kVirtualHeight;
+  pointer_over_picture_ = p.x >= 0 && p.x < pc::MouseDriver::kVirtualWidth && p.y >= 0 &&
+                          p.y < 2 * pc::MouseDriver::kVirtualHeight;
 }
 
 // The PC's pointer goes where the desktop's now is, as if put there, with no
@@ -331,7 +332,7 @@ bool WindowFront::pointer_leaves_next() const {
 void WindowFront::on_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      end_run(0, "the window was closed");
+      pc::end_run(0, "the window was closed");
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_.release_everything();
       pads_.forget_held();
@@ -404,7 +405,7 @@ void WindowFront::hold_while_unfocused() {
     if (force_present_ && focus_.pausing()) present();
   }
   holding_ = false;
-  pacer_.start(machine().clock.now_ns(), real_now_ns());
+  pacer_.start(pc::machine().clock.now_ns(), real_now_ns());
   place_pointer_afresh();
   force_present_ = true;
   next_check_ns_ = 0;
@@ -418,7 +419,7 @@ void WindowFront::check_window_still_there() {
     screen_.look_for_window();
     next_window_look_ns_ = real + kLookForWindowNs;
   }
-  if (screen_.destroyed()) end_run(0, "the window was destroyed");
+  if (screen_.destroyed()) pc::end_run(0, "the window was destroyed");
 }
 
 void WindowFront::toggle_capture() {
@@ -438,8 +439,8 @@ std::string WindowFront::title() const {
 
 void WindowFront::show_one_arrow() {
   if (!screen_.is_open()) return;
-  const bool pcs_pointer = pointer_over_picture_ && !holding_ && replay_name_.empty() &&
-                           machine().mouse.enabled();
+  const bool pcs_pointer =
+      pointer_over_picture_ && !holding_ && replay_name_.empty() && pc::machine().mouse.enabled();
   const int wanted = pcs_pointer ? SDL_DISABLE : SDL_ENABLE;
   if (wanted == host_arrow_) return;
   SDL_ShowCursor(wanted);
@@ -454,7 +455,7 @@ void WindowFront::notify(const std::string& text, WindowNotice::Kind kind) {
 // --- presenting ----------------------------------------------------------------
 
 WindowFront::CursorState WindowFront::cursor_state() const {
-  const MouseDriver& mouse = machine().mouse;
+  const pc::MouseDriver& mouse = pc::machine().mouse;
   if (!mouse.cursor_visible()) return {};
   return {true, mouse.x() / 2, mouse.y()};
 }
@@ -471,7 +472,7 @@ void WindowFront::maybe_present(std::uint64_t real_ns) {
 
 void WindowFront::present() {
   if (!screen_.is_open()) return;
-  const Vga& vga = machine().vga;
+  const pc::Vga& vga = pc::machine().vga;
   CursorState cursor = cursor_state();
   bool whole = force_present_ || holding_ != presented_paused_ ||
                vga.dac_generation() != last_dac_generation_ || !colours_valid_;
@@ -479,13 +480,13 @@ void WindowFront::present() {
   if (whole) {
     changed.set();
   } else {
-    for (int y = 0; y < kScreenHeight; ++y)
-      if (std::memcmp(video_memory + y * kScreenWidth, last_frame_.data() + y * kScreenWidth,
-                      kScreenWidth) != 0)
+    for (int y = 0; y < pc::kScreenHeight; ++y)
+      if (std::memcmp(pc::video_memory + y * pc::kScreenWidth,
+                      last_frame_.data() + y * pc::kScreenWidth, pc::kScreenWidth) != 0)
         changed.set(std::size_t(y));
     auto cursor_rows = [&](const CursorState& c) {
       if (!c.visible) return;
-      for (int y = std::max(c.y, 0); y < std::min(c.y + kCursorHeight, kScreenHeight); ++y)
+      for (int y = std::max(c.y, 0); y < std::min(c.y + kCursorHeight, pc::kScreenHeight); ++y)
         changed.set(std::size_t(y));
     };
     if (cursor != last_cursor_) {
@@ -495,7 +496,7 @@ void WindowFront::present() {
     if (changed.none()) return;
     // The notice darkens its rows afresh: they hold the picture again first.
     if (notice_.showing())
-      for (int y = notice_.first_row(); y < kScreenHeight; ++y) changed.set(std::size_t(y));
+      for (int y = notice_.first_row(); y < pc::kScreenHeight; ++y) changed.set(std::size_t(y));
   }
 
   if (!colours_valid_ || vga.dac_generation() != colours_generation_) {
@@ -503,14 +504,14 @@ void WindowFront::present() {
     colours_generation_ = vga.dac_generation();
     colours_valid_ = true;
   }
-  for (int y = 0; y < kScreenHeight;) {  // the changed rows, a run at a time
+  for (int y = 0; y < pc::kScreenHeight;) {  // the changed rows, a run at a time
     if (!changed[std::size_t(y)]) {
       ++y;
       continue;
     }
     int first = y;
-    while (y < kScreenHeight && changed[std::size_t(y)]) ++y;
-    convert_rows(video_memory, colours_, image_.data(), first, y - first);
+    while (y < pc::kScreenHeight && changed[std::size_t(y)]) ++y;
+    convert_rows(pc::video_memory, colours_, image_.data(), first, y - first);
   }
   if (cursor.visible) draw_mouse_cursor(image_.data(), cursor.x, cursor.y);
   if (holding_) FocusPause::draw(image_.data());
@@ -518,7 +519,7 @@ void WindowFront::present() {
   show_one_arrow();
 
   if (!screen_.present(image_.data(), changed)) return;
-  std::memcpy(last_frame_.data(), video_memory, kScreenBytes);
+  std::memcpy(last_frame_.data(), pc::video_memory, pc::kScreenBytes);
   last_dac_generation_ = vga.dac_generation();
   last_cursor_ = cursor;
   presented_paused_ = holding_;
@@ -530,7 +531,8 @@ void WindowFront::present() {
 
 void WindowFront::save_screenshot() {
   if (!screen_.is_open()) return;
-  const std::filesystem::path directory = screenshot_directory(machine().directories.save);
+  const std::filesystem::path directory =
+      launch::screenshot_directory(pc::machine().directories.save);
   for (int n = 1; n <= 9999; ++n) {
     char file_name[32];
     std::snprintf(file_name, sizeof file_name, "zelbrock-%04d.png", n);
@@ -538,10 +540,11 @@ void WindowFront::save_screenshot() {
     std::error_code error;  // a name that is taken, even by a dangling link, is passed over
     if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) continue;
     errno = 0;
-    if (write_screen_png(name)) {
+    if (session::write_screen_png(name)) {
       std::fprintf(stderr, "zelbrock: screenshot %s\n", name.c_str());
       notify("Screenshot saved: " + name, WindowNotice::Kind::kInfo);
-      if (InputTap* tap = input_tap()) tap->snapshot_taken(std::filesystem::path(file_name).stem());
+      if (pc::InputTap* tap = pc::input_tap())
+        tap->snapshot_taken(std::filesystem::path(file_name).stem());
     } else {
       const std::string reason = errno ? std::strerror(errno) : "the file could not be written";
       std::fprintf(stderr, "zelbrock: cannot write the screenshot %s: %s\n", name.c_str(),
@@ -555,4 +558,4 @@ void WindowFront::save_screenshot() {
          WindowNotice::Kind::kWarning);
 }
 
-}  // namespace pc
+}  // namespace front

@@ -50,14 +50,14 @@
 union SDL_Event;
 struct SDL_WindowEvent;
 
-namespace pc {
+namespace front {
 
 struct WindowOptions {
   bool focus_pause = true;  // --no-focus-pause: false
   std::string replay_name;  // --replay: the script shown, named in the title
 };
 
-class WindowFront : public Front {
+class WindowFront : public pc::Front {
  public:
   // sync is asked for again after this much emulated time, to pace the PC
   // and look at the screen; input does not wait for it (the host's sleep
@@ -165,4 +165,4 @@ class WindowFront : public Front {
   Stats stats_;
 };
 
-}  // namespace pc
+}  // namespace front

@@ -1,6 +1,6 @@
 #include "front/window/icon.hpp"
 
-namespace pc {
+namespace front {
 
 namespace {
 // kIconSize and kIconPixels, written by zb_icons --window-icon.
@@ -9,4 +9,4 @@ namespace {
 
 WindowIcon window_icon() { return {kIconSize, kIconPixels}; }
 
-}  // namespace pc
+}  // namespace front

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace pc {
+namespace front {
 
 struct WindowIcon {
   int size;                    // size x size pixels
@@ -16,4 +16,4 @@ struct WindowIcon {
 
 WindowIcon window_icon();
 
-}  // namespace pc
+}  // namespace front

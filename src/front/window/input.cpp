@@ -9,7 +9,7 @@
 #include "front/window/keys.hpp"
 #include "pc/machine.hpp"
 
-namespace pc {
+namespace front {
 
 static_assert(SDL_NUM_SCANCODES == 512, "host key tables sized by SDL scancode");
 
@@ -27,8 +27,8 @@ std::uint16_t button_bit(std::uint8_t sdl_button) {
 }
 
 bool over_the_picture(const MickeyPoint& p) {
-  return p.x >= 0 && p.x < MouseDriver::kVirtualWidth && p.y >= 0 &&
-         p.y < 2 * MouseDriver::kVirtualHeight;
+  return p.x >= 0 && p.x < pc::MouseDriver::kVirtualWidth && p.y >= 0 &&
+         p.y < 2 * pc::MouseDriver::kVirtualHeight;
 }
 }  // namespace
 
@@ -166,7 +166,7 @@ void WindowInput::release_everything() {
 }
 
 void WindowInput::match_lock_keys() {
-  Keyboard& kb = machine().keyboard;
+  pc::Keyboard& kb = pc::machine().keyboard;
   SDL_Keymod host = SDL_GetModState();
   std::uint8_t state = kb.shift_state() & ~(kCapsLockBit | kNumLockBit);
   if (host & KMOD_CAPS) state |= kCapsLockBit;
@@ -194,7 +194,7 @@ void WindowInput::place_pointer(const ViewRect& view, int wx, int wy) {
   // The pointer stays where the host's pointer is, within the limits; a
   // disabled driver follows nothing.
   DriverPoint d = driver_point(p);
-  if (machine().mouse.enabled()) place_mouse(d.x, d.y);
+  if (pc::machine().mouse.enabled()) place_mouse(d.x, d.y);
 }
 
 void WindowInput::pointer_at(const ViewRect& view, int wx, int wy) {
@@ -238,23 +238,23 @@ void WindowInput::give_held_buttons() {
 // --- delivery ------------------------------------------------------------------------
 
 void WindowInput::press(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
-  Machine& m = machine();
+  pc::Machine& m = pc::machine();
   m.keyboard.press(scan_code, word, m.clock.now_ns());
 }
 
-void WindowInput::release(std::uint8_t scan_code) { machine().keyboard.release(scan_code); }
+void WindowInput::release(std::uint8_t scan_code) { pc::machine().keyboard.release(scan_code); }
 
-void WindowInput::type(std::uint8_t character) { machine().keyboard.push(character); }
+void WindowInput::type(std::uint8_t character) { pc::machine().keyboard.push(character); }
 
 void WindowInput::move_mouse(int dx_mickeys, int dy_mickeys) {
-  machine().mouse.move(dx_mickeys, dy_mickeys);
+  pc::machine().mouse.move(dx_mickeys, dy_mickeys);
 }
 
-void WindowInput::place_mouse(int x, int y) { machine().mouse.point_at(x, y); }
+void WindowInput::place_mouse(int x, int y) { pc::machine().mouse.point_at(x, y); }
 
 void WindowInput::set_buttons(std::uint16_t mask) {
-  Machine& m = machine();
+  pc::Machine& m = pc::machine();
   m.mouse.set_buttons(mask, m.clock.now_ns());
 }
 
-}  // namespace pc
+}  // namespace front

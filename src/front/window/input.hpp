@@ -32,7 +32,7 @@ struct SDL_KeyboardEvent;
 struct SDL_MouseMotionEvent;
 struct SDL_MouseButtonEvent;
 
-namespace pc {
+namespace front {
 
 class WindowInput {
  public:
@@ -117,4 +117,4 @@ class WindowInput {
   bool captured_ = false;
 };
 
-}  // namespace pc
+}  // namespace front

@@ -7,7 +7,9 @@
 #include "front/code_page_437.hpp"
 #include "pc/scancodes.hpp"
 
-namespace pc {
+namespace front {
+
+namespace scan = pc::scan;
 
 namespace {
 
@@ -81,8 +83,8 @@ bool is_keys_own_character(std::uint8_t scan_code, SDL_Keycode keycode, std::uin
     if (text == keycode) return true;
     if (is_letter(keycode) && text == keycode - 'a' + 'A') return true;
   }
-  for (Modifier m : {Modifier::kNone, Modifier::kShift})
-    if (auto w = bios_key_word(scan_code, m); w && (*w & 0xFF) == text) return true;
+  for (pc::Modifier m : {pc::Modifier::kNone, pc::Modifier::kShift})
+    if (auto w = pc::bios_key_word(scan_code, m); w && (*w & 0xFF) == text) return true;
   return false;
 }
 
@@ -113,17 +115,17 @@ bool types_text(SDL_Scancode code, std::uint16_t mods) {
 
 std::optional<std::uint16_t> key_word(std::uint8_t scan_code, std::uint16_t mods,
                                       SDL_Keycode keycode, std::optional<std::uint8_t> text) {
-  if (scan_code == 0 || is_shift_state_key(scan_code)) return std::nullopt;
+  if (scan_code == 0 || pc::is_shift_state_key(scan_code)) return std::nullopt;
   bool shift = mods & KMOD_SHIFT;
   bool ctrl = mods & KMOD_CTRL;
   bool alt_gr_text = text && (mods & (KMOD_RALT | KMOD_MODE)) &&
                      !is_keys_own_character(scan_code, keycode, *text);
   bool alt = (mods & KMOD_LALT) || ((mods & KMOD_RALT) && !alt_gr_text);
 
-  if (alt) return bios_key_word(scan_code, Modifier::kAlt);
+  if (alt) return pc::bios_key_word(scan_code, pc::Modifier::kAlt);
   if (ctrl) {
     if (is_letter(keycode)) return with_character(scan_code, std::uint8_t(keycode - 'a' + 1));
-    return bios_key_word(scan_code, Modifier::kCtrl);
+    return pc::bios_key_word(scan_code, pc::Modifier::kCtrl);
   }
   if (text) return with_character(scan_code, *text);
 
@@ -133,7 +135,7 @@ std::optional<std::uint16_t> key_word(std::uint8_t scan_code, std::uint16_t mods
     return with_character(scan_code, ch);
   }
   if (is_printable(keycode) && !shift) return with_character(scan_code, std::uint8_t(keycode));
-  auto word = bios_key_word(scan_code, shift ? Modifier::kShift : Modifier::kNone);
+  auto word = pc::bios_key_word(scan_code, shift ? pc::Modifier::kShift : pc::Modifier::kNone);
   if (word && caps) {
     std::uint8_t ch = *word & 0xFF;
     if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) *word ^= 0x20;
@@ -173,4 +175,4 @@ std::vector<std::uint8_t> cp437_from_utf8(const char* text) {
   return out;
 }
 
-}  // namespace pc
+}  // namespace front

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace pc {
+namespace front {
 
 // The PC scan code of the key at `code`'s place, or 0 for a host key the PC
 // keyboard lacks (Windows keys, media keys). Right Ctrl and right Alt are the
@@ -56,4 +56,4 @@ std::optional<std::uint16_t> key_word_for_text(std::uint8_t scan_code, std::uint
 // control characters and characters the code page lacks are left out.
 std::vector<std::uint8_t> cp437_from_utf8(const char* text);
 
-}  // namespace pc
+}  // namespace front

@@ -5,7 +5,7 @@
 #include "front/window/scaler.hpp"
 #include "pc/vga.hpp"
 
-namespace pc {
+namespace front {
 
 namespace {
 
@@ -65,7 +65,7 @@ bool WindowNotice::run_out(std::uint64_t real_ns) {
 }
 
 int WindowNotice::first_row() const {
-  return kScreenHeight - int(lines_.size()) * kFontCellHeight - 2 * kMargin;
+  return pc::kScreenHeight - int(lines_.size()) * kFontCellHeight - 2 * kMargin;
 }
 
 void WindowNotice::draw(std::uint32_t* image) const {
@@ -73,10 +73,11 @@ void WindowNotice::draw(std::uint32_t* image) const {
   constexpr std::uint32_t kBlack = 0xFF000000, kDarkened = 192;  // of 256 towards black
   constexpr std::uint32_t kInfoInk = 0xFFF0F0F0, kWarningInk = 0xFFFFD850;
   const int top = first_row();
-  for (int i = top * kScreenWidth; i < kScreenBytes; ++i) image[i] = blend(image[i], kBlack, kDarkened);
+  for (int i = top * pc::kScreenWidth; i < pc::kScreenBytes; ++i)
+    image[i] = blend(image[i], kBlack, kDarkened);
   std::size_t widest = 0;
   for (const std::string& line : lines_) widest = std::max(widest, line.size());
-  const int x = (kScreenWidth - int(widest) * kFontCellWidth) / 2;
+  const int x = (pc::kScreenWidth - int(widest) * kFontCellWidth) / 2;
   int y = top + kMargin;
   for (const std::string& line : lines_) {
     draw_text(image, x, y, line, kind_ == Kind::kWarning ? kWarningInk : kInfoInk, kBlack);
@@ -84,4 +85,4 @@ void WindowNotice::draw(std::uint32_t* image) const {
   }
 }
 
-}  // namespace pc
+}  // namespace front

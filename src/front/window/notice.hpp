@@ -19,7 +19,7 @@
 
 #include "front/window/font.hpp"
 
-namespace pc {
+namespace front {
 
 class WindowNotice {
  public:
@@ -57,4 +57,4 @@ class WindowNotice {
 std::vector<std::string> notice_lines(std::string_view text, std::size_t columns,
                                       std::size_t max_lines);
 
-}  // namespace pc
+}  // namespace front

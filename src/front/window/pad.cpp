@@ -8,21 +8,24 @@
 #include "front/window/input.hpp"
 #include "pc/scancodes.hpp"
 
-namespace pc {
+namespace front {
+
+namespace scan = pc::scan;
 
 static_assert(PadInput::kStickOn > PadInput::kStickOff);
 
 namespace {
 constexpr int kPadButtons = SDL_CONTROLLER_BUTTON_MAX;
 
-std::optional<PadInput::PcKey> bios_key(std::uint8_t scan_code, Modifier modifier = Modifier::kNone) {
-  auto word = bios_key_word(scan_code, modifier);
+std::optional<PadInput::PcKey> bios_key(std::uint8_t scan_code,
+                                        pc::Modifier modifier = pc::Modifier::kNone) {
+  auto word = pc::bios_key_word(scan_code, modifier);
   if (!word) return std::nullopt;
   return PadInput::PcKey{scan_code, *word};
 }
 
 std::optional<PadInput::PcKey> typed_key(char c) {
-  auto key = key_for_character(c);
+  auto key = pc::key_for_character(c);
   return key ? bios_key(key->scan_code, key->modifier) : std::nullopt;
 }
 }  // namespace
@@ -161,4 +164,4 @@ bool PadInput::handle(const SDL_Event& event) {
   }
 }
 
-}  // namespace pc
+}  // namespace front

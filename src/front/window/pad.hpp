@@ -23,7 +23,7 @@
 union SDL_Event;
 struct _SDL_GameController;
 
-namespace pc {
+namespace front {
 
 class WindowInput;
 
@@ -82,4 +82,4 @@ class PadInput {
   std::vector<Pad> pads_;
 };
 
-}  // namespace pc
+}  // namespace front

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-namespace pc {
+namespace front {
 
 namespace {
 // Each screen pixel K times across.
 template <int K>
 void repeat_across(const std::uint32_t* in, std::uint32_t* out) {
-  for (int x = 0; x < kScreenWidth; ++x)
+  for (int x = 0; x < pc::kScreenWidth; ++x)
     for (int k = 0; k < K; ++k) out[x * K + k] = in[x];
 }
 
@@ -46,9 +46,9 @@ std::vector<Scaler::Tap> Scaler::taps(int outputs, int sources) {
 
 void Scaler::set_view(const ViewRect& view) {
   view_ = view;
-  columns_ = taps(view.w, kScreenWidth);
-  rows_ = taps(view.h, kScreenHeight);
-  whole_x_ = view.w > 0 && view.w % kScreenWidth == 0 ? view.w / kScreenWidth : 0;
+  columns_ = taps(view.w, pc::kScreenWidth);
+  rows_ = taps(view.h, pc::kScreenHeight);
+  whole_x_ = view.w > 0 && view.w % pc::kScreenWidth == 0 ? view.w / pc::kScreenWidth : 0;
   for (auto& l : lines_) l.assign(std::size_t(std::max(view.w, 0)), 0);
   line_rows_[0] = line_rows_[1] = -1;
 }
@@ -58,9 +58,9 @@ const std::uint32_t* Scaler::line(const std::uint32_t* image, int source_row, in
     if (line_rows_[s] == source_row) return lines_[s].data();
   std::uint32_t* out = lines_[slot].data();
   line_rows_[slot] = source_row;
-  const std::uint32_t* in = image + source_row * kScreenWidth;
+  const std::uint32_t* in = image + source_row * pc::kScreenWidth;
   switch (whole_x_) {
-    case 1: std::memcpy(out, in, kScreenWidth * sizeof *out); break;
+    case 1: std::memcpy(out, in, pc::kScreenWidth * sizeof *out); break;
     case 2: repeat_across<2>(in, out); break;
     case 3: repeat_across<3>(in, out); break;
     case 4: repeat_across<4>(in, out); break;
@@ -102,4 +102,4 @@ std::vector<RowSpan> Scaler::draw(const std::uint32_t* image, const ScreenRows& 
   return spans;
 }
 
-}  // namespace pc
+}  // namespace front

@@ -19,9 +19,9 @@
 #include "front/view.hpp"
 #include "pc/vga.hpp"
 
-namespace pc {
+namespace front {
 
-using ScreenRows = std::bitset<kScreenHeight>;
+using ScreenRows = std::bitset<pc::kScreenHeight>;
 
 // Output rows [first, first + count).
 struct RowSpan {
@@ -68,4 +68,4 @@ class Scaler {
   int line_rows_[2] = {-1, -1};
 };
 
-}  // namespace pc
+}  // namespace front

@@ -8,7 +8,7 @@
 #include "front/window/icon.hpp"
 #include "front/window/video.hpp"
 
-namespace pc {
+namespace front {
 
 bool WindowScreen::open(const char* title) {
   if (window_) return true;
@@ -89,8 +89,8 @@ bool WindowScreen::create_textures() {
   texture_format_ = SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_RGB888
                         ? SDL_PIXELFORMAT_RGB888
                         : SDL_PIXELFORMAT_ARGB8888;
-  screen_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                              kScreenHeight);
+  screen_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING,
+                              pc::kScreenWidth, pc::kScreenHeight);
   if (!screen_) return false;
   SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
@@ -175,7 +175,7 @@ bool WindowScreen::present_to_surface(const std::uint32_t* image, const ScreenRo
 }
 
 bool WindowScreen::present_with_renderer(const std::uint32_t* image) {
-  if (SDL_UpdateTexture(screen_, nullptr, image, kScreenWidth * 4) != 0) return false;
+  if (SDL_UpdateTexture(screen_, nullptr, image, pc::kScreenWidth * 4) != 0) return false;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   ViewRect view = fit_viewport(out_w, out_h);
@@ -185,7 +185,7 @@ bool WindowScreen::present_with_renderer(const std::uint32_t* image) {
     if (scale != prescale_ || !prescaled_) {
       if (prescaled_) SDL_DestroyTexture(prescaled_);
       prescaled_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_TARGET,
-                                     kScreenWidth * scale.x, kScreenHeight * scale.y);
+                                     pc::kScreenWidth * scale.x, pc::kScreenHeight * scale.y);
       if (prescaled_) SDL_SetTextureBlendMode(prescaled_, SDL_BLENDMODE_NONE);
       prescale_ = scale;
     }
@@ -260,4 +260,4 @@ void WindowScreen::toggle_fullscreen() {
   SDL_SetWindowSize(window_, bounds.w, bounds.h);
 }
 
-}  // namespace pc
+}  // namespace front

@@ -34,7 +34,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 
-namespace pc {
+namespace front {
 
 class WindowScreen {
  public:
@@ -122,4 +122,4 @@ class WindowScreen {
   int max_texture_w_ = 0, max_texture_h_ = 0;
 };
 
-}  // namespace pc
+}  // namespace front

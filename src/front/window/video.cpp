@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace pc {
+namespace front {
 
 namespace {
 
@@ -97,4 +97,4 @@ bool is_software_gl(SDL_Renderer* renderer) {
   return false;
 }
 
-}  // namespace pc
+}  // namespace front

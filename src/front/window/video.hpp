@@ -18,7 +18,7 @@
 
 struct SDL_Renderer;
 
-namespace pc {
+namespace front {
 
 // The drivers to offer SDL (comma-separated), from those it has.
 std::string drivers_that_show_a_window(const std::vector<std::string>& available);
@@ -40,4 +40,4 @@ DrawingWay choose_drawing_way();
 // llvmpipe and softpipe, the classic swrast).
 bool is_software_gl(SDL_Renderer* renderer);
 
-}  // namespace pc
+}  // namespace front

@@ -8,7 +8,7 @@
 #include <X11/Xlib.h>
 #endif
 
-namespace pc {
+namespace front {
 
 #ifdef ZELBROCK_X11
 
@@ -105,4 +105,4 @@ bool X11Watch::has_window_manager() const { return true; }
 
 #endif
 
-}  // namespace pc
+}  // namespace front

@@ -22,7 +22,7 @@
 
 struct SDL_Window;
 
-namespace pc {
+namespace front {
 
 class X11Watch {
  public:
@@ -50,4 +50,4 @@ class X11Watch {
   bool attached_ = false;
 };
 
-}  // namespace pc
+}  // namespace front

@@ -11,8 +11,8 @@
 
 namespace {
 
-using pc::BrowserModifiers;
-using pc::KeyText;
+using front::BrowserModifiers;
+using front::KeyText;
 
 BrowserModifiers mods(const std::string& held) {
   BrowserModifiers m;
@@ -36,13 +36,13 @@ TEST(BrowserKeys, CodesNameThePcKeyAtTheirPlace) {
       {"F11", 0x57},        {"F12", 0x58},
       // Keys the PC keyboard lacks.
       {"MetaLeft", 0},      {"Pause", 0},          {"AudioVolumeUp", 0}, {"", 0}, {"keya", 0}};
-  for (const auto& [code, scan] : cases) EXPECT_EQ(pc::pc_scan_code_for(code), scan) << code;
+  for (const auto& [code, scan] : cases) EXPECT_EQ(front::pc_scan_code_for(code), scan) << code;
 }
 
 // The page numbers the keys by their line in this table: each code once.
 TEST(BrowserKeys, TheTableNamesEachKeyOnce) {
   std::set<std::string> codes;
-  for (const auto& key : pc::browser_keys()) {
+  for (const auto& key : front::browser_keys()) {
     EXPECT_TRUE(codes.insert(key.code).second) << key.code;
     EXPECT_NE(key.scan_code, 0) << key.code;
   }
@@ -81,7 +81,7 @@ TEST(BrowserKeys, KeyWords) {
       {"no PC key", 0, character('a'), "", std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(pc::browser_key_word(c.scan, c.text, mods(c.held)), c.word) << c.what;
+    EXPECT_EQ(front::browser_key_word(c.scan, c.text, mods(c.held)), c.word) << c.what;
 }
 
 TEST(BrowserKeys, ThePageKeepsOnlyTheGamesKeysFromTheBrowser) {
@@ -97,7 +97,7 @@ TEST(BrowserKeys, ThePageKeepsOnlyTheGamesKeysFromTheBrowser) {
       {"MetaLeft", "M", false},
   };
   for (const auto& [code, held, kept] : cases)
-    EXPECT_EQ(pc::game_takes_key(pc::pc_scan_code_for(code), mods(held)), kept)
+    EXPECT_EQ(front::game_takes_key(front::pc_scan_code_for(code), mods(held)), kept)
         << code << " with " << held;
 }
 
@@ -108,7 +108,7 @@ TEST(CodePage437, UnicodeToThePcsCharacters) {
       {0x2592, 177},     {0x03C0, 227},    {0x00A4, std::nullopt}, {0x20AC, std::nullopt},
       {0x1F600, std::nullopt}};
   for (const auto& [code_point, expected] : cases)
-    EXPECT_EQ(pc::cp437_of(code_point), expected) << std::hex << std::uint32_t(code_point);
+    EXPECT_EQ(front::cp437_of(code_point), expected) << std::hex << std::uint32_t(code_point);
 }
 
 }  // namespace

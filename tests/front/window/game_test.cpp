@@ -38,14 +38,14 @@ void copy_data_files() {
   }
 }
 
-int run_in_window(pc::Program program) {
+int run_in_window(launch::Program program) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // SDL hands pad events only to a focused window unless told otherwise,
   // and an offscreen window never has the focus.
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   char name[] = "window_tests", data[] = "--data-dir=.", save[] = "--save-dir=.";
   char* argv[] = {name, data, save, nullptr};
-  return pc::run_window(3, argv, program, zelbrock::program_info());
+  return launch::run_window(3, argv, program, zelbrock::program_info());
 }
 
 // Closes the window after `ms` of real time: a test whose input was lost
@@ -75,7 +75,7 @@ void click_exit_at_once() {
   SDL_GetWindowSize(the_window(), &w, &h);
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
-  pc::ViewRect view = pc::fit_viewport(w, h);
+  front::ViewRect view = front::fit_viewport(w, h);
   e.motion.x = view.x + (2 * 160 + 1) * view.w / 640;
   e.motion.y = view.y + (2 * 150 + 1) * view.h / 400;
   int x = e.motion.x, y = e.motion.y;
@@ -118,7 +118,8 @@ TEST(PadInput, TheStickTakesADirectionPastHalfWayAndKeepsItToAThird) {
       {-20000, 1, -1},    {32767, -1, 1},     {12000, -1, 0},      {-32768, 0, -1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(pc::PadInput::stick_direction(c.value, c.was), c.direction) << c.value << " " << c.was;
+    EXPECT_EQ(front::PadInput::stick_direction(c.value, c.was), c.direction)
+        << c.value << " " << c.was;
 }
 
 struct {

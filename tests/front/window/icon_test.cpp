@@ -11,7 +11,7 @@
 namespace {
 
 TEST(WindowIcon, IsTheInstalledIconOfItsSize) {
-  const pc::WindowIcon icon = pc::window_icon();
+  const front::WindowIcon icon = front::window_icon();
   ASSERT_GE(icon.size, 32);
   const std::string size = std::to_string(icon.size);
   const std::string path = std::string(ZELBROCK_ICON_DIR) + "/" + size + "x" + size + "/apps/" +

@@ -34,16 +34,16 @@ std::string read_file(const fs::path& path) {
 // running between, and so do those that follow them within SDL's
 // millisecond: the buttons pressed together, never the left alone first.
 // The recording holds them so, and the replay sees the same.
-TEST(WindowRecord, HostButtonsOfOneTimestampReachThePcAsOneChange) {
-  pc::HeadlessFront front{pc::Script{}};
+TEST(WindowInput, HostButtonsOfOneTimestampReachThePcAsOneChange) {
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   fs::remove("buttons.zbs");
   std::string error;
-  auto record = pc::WindowRecord::create("buttons.zbs", false, error);
+  auto record = session::Recorder::create("buttons.zbs", false, error);
   ASSERT_TRUE(record) << error;
   record->start(pc::PowerOnSettings{});
-  pc::WindowInput input([](pc::WindowInput::HostKey) {});
-  const pc::ViewRect view = pc::fit_viewport(640, 400);
+  front::WindowInput input([](front::WindowInput::HostKey) {});
+  const front::ViewRect view = front::fit_viewport(640, 400);
   auto press = [&](Uint8 button, Uint32 timestamp) {
     SDL_MouseButtonEvent e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -59,7 +59,7 @@ TEST(WindowRecord, HostButtonsOfOneTimestampReachThePcAsOneChange) {
     return pc::int33({0x03}).bx;
   };
   const Uint32 stamp = SDL_GetTicks() + 100'000;  // SDL's clock is not there yet
-  const std::uint64_t real_start = pc::real_now_ns();
+  const std::uint64_t real_start = front::real_now_ns();
   press(SDL_BUTTON_LEFT, stamp);
   EXPECT_EQ(read_buttons(), 0) << "the left waits for the rest of its millisecond";
   press(SDL_BUTTON_RIGHT, stamp);
@@ -67,7 +67,7 @@ TEST(WindowRecord, HostButtonsOfOneTimestampReachThePcAsOneChange) {
   EXPECT_EQ(read_buttons(), 0);
   press(SDL_BUTTON_MIDDLE, stamp + 1);
   EXPECT_EQ(read_buttons(), 0);
-  input.flush_waiting_input(pc::real_now_ns() + 2'000'000);  // the millisecond over
+  input.flush_waiting_input(front::real_now_ns() + 2'000'000);  // the millisecond over
   EXPECT_EQ(read_buttons(), 7);
   input.release_everything();
   EXPECT_EQ(read_buttons(), 0);

@@ -76,11 +76,11 @@ TEST(WindowKeys, HostKeysBecomePcScanCodesAndBiosWords) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
-    std::uint8_t scan_code = pc::pc_scan_code(c.code);
+    std::uint8_t scan_code = front::pc_scan_code(c.code);
     EXPECT_EQ(scan_code, c.scan_code);
     std::optional<std::uint8_t> text;
     if (c.text >= 0) text = std::uint8_t(c.text);
-    auto word = pc::key_word(scan_code, c.mods, c.keycode, text);
+    auto word = front::key_word(scan_code, c.mods, c.keycode, text);
     if (c.word < 0) EXPECT_FALSE(word.has_value());
     else EXPECT_EQ(word, std::optional<std::uint16_t>(std::uint16_t(c.word)));
   }
@@ -116,8 +116,9 @@ TEST(WindowKeys, ACharacterOutsideTheCodePageFallsBackToTheKeysUsCharacter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::uint8_t scan_code = pc::pc_scan_code(c.code);
-    auto word = pc::key_word_for_text(scan_code, c.mods, c.keycode, pc::cp437_from_utf8(c.text));
+    std::uint8_t scan_code = front::pc_scan_code(c.code);
+    auto word =
+        front::key_word_for_text(scan_code, c.mods, c.keycode, front::cp437_from_utf8(c.text));
     if (c.word < 0) EXPECT_FALSE(word.has_value());
     else EXPECT_EQ(word, std::optional<std::uint16_t>(std::uint16_t(c.word)));
   }
@@ -141,17 +142,18 @@ TEST(WindowKeys, OnlyTextKeysWaitForTheHostsText) {
       {SDL_SCANCODE_UP, KMOD_NONE, false},     {SDL_SCANCODE_ESCAPE, KMOD_NONE, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(pc::types_text(c.code, c.mods), c.waits) << "scancode " << int(c.code) << ", mods " << c.mods;
+    EXPECT_EQ(front::types_text(c.code, c.mods), c.waits)
+        << "scancode " << int(c.code) << ", mods " << c.mods;
 }
 
 TEST(WindowKeys, TextBecomesCodePage437) {
   using Bytes = std::vector<std::uint8_t>;
-  EXPECT_EQ(pc::cp437_from_utf8("aZ~ "), (Bytes{'a', 'Z', '~', ' '}));
-  EXPECT_EQ(pc::cp437_from_utf8("\xC3\xA9\xC3\x9F\xC3\x84"), (Bytes{0x82, 0xE1, 0x8E}));  // é ß Ä
-  EXPECT_EQ(pc::cp437_from_utf8("\xE2\x96\x88"), (Bytes{0xDB}));                      // full block
+  EXPECT_EQ(front::cp437_from_utf8("aZ~ "), (Bytes{'a', 'Z', '~', ' '}));
+  EXPECT_EQ(front::cp437_from_utf8("\xC3\xA9\xC3\x9F\xC3\x84"), (Bytes{0x82, 0xE1, 0x8E}));  // é ß Ä
+  EXPECT_EQ(front::cp437_from_utf8("\xE2\x96\x88"), (Bytes{0xDB}));                      // full block
   // Left out: the euro sign (not in the code page), control characters,
   // a stray continuation byte and a cut sequence.
-  EXPECT_EQ(pc::cp437_from_utf8("a\xE2\x82\xAC\x01\x7F" "b\x80" "c\xC3"), (Bytes{'a', 'b', 'c'}));
+  EXPECT_EQ(front::cp437_from_utf8("a\xE2\x82\xAC\x01\x7F" "b\x80" "c\xC3"), (Bytes{'a', 'b', 'c'}));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(WindowNotice, TextIsBrokenIntoLinesAfterSpacesAndSlashes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Lines lines = pc::notice_lines(c.text, c.columns, c.max_lines);
+    Lines lines = front::notice_lines(c.text, c.columns, c.max_lines);
     EXPECT_EQ(lines, c.lines);
     for (const std::string& line : lines) EXPECT_LE(line.size(), c.columns);
   }
@@ -41,20 +41,20 @@ TEST(WindowNotice, TextIsBrokenIntoLinesAfterSpacesAndSlashes) {
 
 TEST(WindowNotice, ANoticeStaysForItsTimeAndRunsOutOnce) {
   constexpr std::uint64_t kStart = 1'000'000'000;
-  pc::WindowNotice notice;
+  front::WindowNotice notice;
   EXPECT_FALSE(notice.run_out(kStart));
-  notice.show("Screenshot saved: a.png", pc::WindowNotice::Kind::kInfo, kStart);
-  EXPECT_FALSE(notice.run_out(kStart + pc::WindowNotice::kInfoNs - 1));
+  notice.show("Screenshot saved: a.png", front::WindowNotice::Kind::kInfo, kStart);
+  EXPECT_FALSE(notice.run_out(kStart + front::WindowNotice::kInfoNs - 1));
   EXPECT_TRUE(notice.showing());
-  EXPECT_TRUE(notice.run_out(kStart + pc::WindowNotice::kInfoNs));
+  EXPECT_TRUE(notice.run_out(kStart + front::WindowNotice::kInfoNs));
   EXPECT_FALSE(notice.showing());
-  EXPECT_FALSE(notice.run_out(kStart + pc::WindowNotice::kInfoNs + 1));
+  EXPECT_FALSE(notice.run_out(kStart + front::WindowNotice::kInfoNs + 1));
   // A warning stays longer; a new notice takes the old one's place and time.
-  notice.show("Your score could not be saved", pc::WindowNotice::Kind::kWarning, kStart);
-  EXPECT_FALSE(notice.run_out(kStart + pc::WindowNotice::kInfoNs));
-  notice.show("Screenshot saved: b.png", pc::WindowNotice::Kind::kInfo, kStart + 1);
+  notice.show("Your score could not be saved", front::WindowNotice::Kind::kWarning, kStart);
+  EXPECT_FALSE(notice.run_out(kStart + front::WindowNotice::kInfoNs));
+  notice.show("Screenshot saved: b.png", front::WindowNotice::Kind::kInfo, kStart + 1);
   EXPECT_EQ(notice.lines(), Lines{"Screenshot saved: b.png"});
-  EXPECT_TRUE(notice.run_out(kStart + 1 + pc::WindowNotice::kInfoNs));
+  EXPECT_TRUE(notice.run_out(kStart + 1 + front::WindowNotice::kInfoNs));
 }
 
 // Only the band at the bottom changes, however long the text: the rest of
@@ -63,13 +63,13 @@ TEST(WindowNotice, TheNoticeCoversABandAtTheBottomOnly) {
   constexpr std::uint32_t kGrey = 0xFF808080;
   for (std::size_t length : {10u, 60u, 5000u}) {
     SCOPED_TRACE(length);
-    pc::WindowNotice notice;
-    notice.show(std::string(length, 'W'), pc::WindowNotice::Kind::kWarning, 0);
-    ASSERT_LE(notice.lines().size(), pc::WindowNotice::kMaxLines);
+    front::WindowNotice notice;
+    notice.show(std::string(length, 'W'), front::WindowNotice::Kind::kWarning, 0);
+    ASSERT_LE(notice.lines().size(), front::WindowNotice::kMaxLines);
     std::vector<std::uint32_t> image(pc::kScreenBytes, kGrey);
     notice.draw(image.data());
     const int top = notice.first_row();
-    EXPECT_EQ(top, pc::kScreenHeight - int(notice.lines().size()) * pc::kFontCellHeight - 4);
+    EXPECT_EQ(top, pc::kScreenHeight - int(notice.lines().size()) * front::kFontCellHeight - 4);
     for (int y = 0; y < pc::kScreenHeight; ++y) {
       int changed = 0;
       for (int x = 0; x < pc::kScreenWidth; ++x) changed += image[y * pc::kScreenWidth + x] != kGrey;

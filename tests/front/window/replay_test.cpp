@@ -93,7 +93,7 @@ int run_window(const std::vector<std::string>& options) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::vector<char*> argv{const_cast<char*>("zelbrock")};
   for (const auto& o : options) argv.push_back(const_cast<char*>(o.c_str()));
-  return pc::run_window(int(argv.size()), argv.data(), note_keys_and_mouse_until_q);
+  return launch::run_window(int(argv.size()), argv.data(), note_keys_and_mouse_until_q);
 }
 
 TEST(WindowReplay, TheScriptDrivesThePcAsHeadlessAndTheHostIsLeftOut) {
@@ -101,7 +101,7 @@ TEST(WindowReplay, TheScriptDrivesThePcAsHeadlessAndTheHostIsLeftOut) {
   char* headless_argv[] = {const_cast<char*>("zelbrock-headless"),
                            const_cast<char*>("replay.zbs"), nullptr};
   testing::internal::CaptureStderr();
-  ASSERT_EQ(pc::run_headless(2, headless_argv, note_keys_and_mouse_until_q), 0);
+  ASSERT_EQ(launch::run_headless(2, headless_argv, note_keys_and_mouse_until_q), 0);
   testing::internal::GetCapturedStderr();
   const std::vector<std::uint64_t> headless = seen;
   ASSERT_GT(headless.size(), 10u);  // a, its repeats, the mouse, q
@@ -133,7 +133,7 @@ struct {
 void poll_while_the_host_sends_motion() {
   zelbrock::initscrn(19);
   const std::uint64_t emulated_start = pc::machine().clock.now_ns();
-  const std::uint64_t real_start = pc::real_now_ns();
+  const std::uint64_t real_start = front::real_now_ns();
   std::atomic<bool> stop{false};
   std::thread host([&stop] {
     for (int i = 0; i < 1000 && !stop; ++i) {
@@ -145,11 +145,11 @@ void poll_while_the_host_sends_motion() {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   });
-  while (pc::real_now_ns() - real_start < 300'000'000) zelbrock::counter();
+  while (front::real_now_ns() - real_start < 300'000'000) zelbrock::counter();
   stop = true;
   host.join();
   paced.emulated_ns = pc::machine().clock.now_ns() - emulated_start;
-  paced.real_ns = pc::real_now_ns() - real_start;
+  paced.real_ns = front::real_now_ns() - real_start;
   zelbrock::initscrn(3);
 }
 
@@ -158,7 +158,7 @@ TEST(WindowReplay, FastHostEventsDoNotHurryTheProgram) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   char name[] = "zelbrock", replay[] = "--replay", file[] = "paced.zbs";
   char* argv[] = {name, replay, file, nullptr};
-  EXPECT_EQ(pc::run_window(3, argv, poll_while_the_host_sends_motion), 0);
+  EXPECT_EQ(launch::run_window(3, argv, poll_while_the_host_sends_motion), 0);
   EXPECT_LT(paced.emulated_ns, paced.real_ns + 100'000'000)
       << "emulated " << paced.emulated_ns << " ns in " << paced.real_ns << " ns";
 }
@@ -193,7 +193,7 @@ TEST(WindowReplay, TheTitleSaysAReplayRunsAndHowToLeaveIt) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   char arg0[] = "zelbrock", replay[] = "--replay", script[] = "title.zbs";
   char* argv[] = {arg0, replay, script, nullptr};
-  EXPECT_EQ(pc::run_window(3, argv, note_the_title_until_the_end), 0);
+  EXPECT_EQ(launch::run_window(3, argv, note_the_title_until_the_end), 0);
   EXPECT_EQ(during.title, "Zelbrock - replay of title.zbs (close the window to leave)");
   EXPECT_EQ(during.arrow, SDL_ENABLE);
 }

@@ -28,12 +28,12 @@ using namespace zb_window_test;
 
 namespace fs = std::filesystem;
 
-int run_in_window(pc::Program program, const char* video_driver = "offscreen") {
+int run_in_window(launch::Program program, const char* video_driver = "offscreen") {
   setenv("SDL_VIDEODRIVER", video_driver, 1);
   char name[] = "window_tests";
   char save_here[] = "--save-dir=.";  // screenshots too, with no pictures directory
   char* argv[] = {name, save_here, nullptr};
-  return pc::run_window(2, argv, program);
+  return launch::run_window(2, argv, program);
 }
 
 // Polls the clock tick as a game's wait loop does, letting the front handle
@@ -147,7 +147,7 @@ TEST(WindowRun, WithNoDriverAskedForAndNoDisplayNothingInvisibleOpens) {
   char arg0[] = "window_tests", save_here[] = "--save-dir=.";
   char* argv[] = {arg0, save_here, nullptr};
   mode_without_display = -1;
-  int status = pc::run_window(2, argv, &set_mode_19_without_display);
+  int status = launch::run_window(2, argv, &set_mode_19_without_display);
   for (const auto& [name, value] : restore) setenv(name.c_str(), value.c_str(), 1);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(mode_without_display, 3);
@@ -205,14 +205,14 @@ void follow_the_pointer() {
   zelbrock::initscrn(19);
   int w = 0, h = 0;
   if (SDL_Window* window = the_window()) SDL_GetWindowSize(window, &w, &h);
-  pc::ViewRect view = pc::fit_viewport(w, h);
-  auto at = [&](int x, int y) { return pc::mickey_point(view, x, y); };
+  front::ViewRect view = front::fit_viewport(w, h);
+  auto at = [&](int x, int y) { return front::mickey_point(view, x, y); };
   push_motion(w / 2, h / 2);
   wait_ticks(1);
   pointer.x = zelbrock::mousex();
   pointer.y = zelbrock::mousey();
-  pointer.expected_x = pc::driver_point(at(w / 2, h / 2)).x / 2;
-  pointer.expected_y = pc::driver_point(at(w / 2, h / 2)).y;
+  pointer.expected_x = front::driver_point(at(w / 2, h / 2)).x / 2;
+  pointer.expected_y = front::driver_point(at(w / 2, h / 2)).y;
   zelbrock::readmousediff();
   push_motion(w / 2 + 100, h / 2 - 50);
   wait_ticks(1);
@@ -284,8 +284,9 @@ void cross_the_window() {
   crossing.x_after = zelbrock::mousex();
   push_motion(1110, 300);
   crossing.dx_inside = mickeys().first;
-  pc::ViewRect view = pc::fit_viewport(1280, 720);
-  crossing.expected_dx_inside = int(pc::mickey_point(view, 1110, 300).x - pc::mickey_point(view, 1100, 300).x);
+  front::ViewRect view = front::fit_viewport(1280, 720);
+  crossing.expected_dx_inside =
+      int(front::mickey_point(view, 1110, 300).x - front::mickey_point(view, 1100, 300).x);
   zelbrock::initscrn(3);
 }
 
@@ -363,7 +364,7 @@ TEST(WindowRun, TheDesktopsArrowShowsOnlyWhereThePcsMouseDoesNotFollowIt) {
 
   char arg0[] = "window_tests", no_mouse[] = "--no-mouse", save_here[] = "--save-dir=.";
   char* argv[] = {arg0, no_mouse, save_here, nullptr};
-  EXPECT_EQ(pc::run_window(3, argv, &point_at_the_picture), 0);
+  EXPECT_EQ(launch::run_window(3, argv, &point_at_the_picture), 0);
   EXPECT_EQ(arrows, (Arrows{{"over the picture, with no mouse driver", SDL_ENABLE}}));
 }
 
@@ -387,7 +388,8 @@ void resize_under_a_still_pointer() {
   zelbrock::readmousediff();
   still.dx = zelbrock::mousediff.deltax;
   still.dy = zelbrock::mousediff.deltay;
-  pc::DriverPoint expected = pc::driver_point(pc::mickey_point(pc::fit_viewport(1280, 720), 300, 200));
+  front::DriverPoint expected =
+      front::driver_point(front::mickey_point(front::fit_viewport(1280, 720), 300, 200));
   still.expected_x = expected.x / 2;
   still.expected_y = expected.y;
   zelbrock::initscrn(3);
@@ -436,7 +438,7 @@ void show_a_notice(void (*cause)()) {
 TEST(WindowRun, AScreenshotOrALostSaveIsSaidInANoticeOverThePicture) {
   struct Case {
     const char* what;
-    pc::Program program;
+    launch::Program program;
     const char* on_stderr;
   };
   const Case cases[] = {
@@ -545,7 +547,7 @@ TEST(WindowRun, NoFocusPauseKeepsThePcRunning) {
   };
   SDL_InitSubSystem(SDL_INIT_TIMER);
   SDL_AddTimer(3000, close_window, nullptr);
-  EXPECT_EQ(pc::run_window(3, argv, &lose_focus_with_the_pause_off), 0);
+  EXPECT_EQ(launch::run_window(3, argv, &lose_focus_with_the_pause_off), 0);
   EXPECT_TRUE(ran_on_unfocused);
 }
 

@@ -7,11 +7,11 @@
 
 namespace {
 
+using front::RowSpan;
+using front::ScreenRows;
+using front::ViewRect;
 using pc::kScreenHeight;
 using pc::kScreenWidth;
-using pc::RowSpan;
-using pc::ScreenRows;
-using pc::ViewRect;
 using Image = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kSentinel = 0x12345678;
@@ -32,7 +32,7 @@ struct Output {
   std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * w + x]; }
 };
 
-std::vector<RowSpan> draw(pc::Scaler& scaler, const Image& image, Output& out,
+std::vector<RowSpan> draw(front::Scaler& scaler, const Image& image, Output& out,
                           ScreenRows rows = ScreenRows{}.set()) {
   return scaler.draw(image.data(), rows, out.pixels.data(), out.w);
 }
@@ -40,7 +40,7 @@ std::vector<RowSpan> draw(pc::Scaler& scaler, const Image& image, Output& out,
 TEST(WindowScaler, AWholeNumberScaleCopiesBlocks) {
   const Image image = pattern();
   Output out(640, 400);
-  pc::Scaler scaler;
+  front::Scaler scaler;
   scaler.set_view({0, 0, 640, 400});
   EXPECT_EQ(draw(scaler, image, out), (std::vector<RowSpan>{{0, 400}}));
   for (int y = 0; y < 400; ++y)
@@ -56,7 +56,7 @@ TEST(WindowScaler, EachScreenPixelKeepsItsShareOfTheView) {
   for (int x = 0; x < kScreenWidth; ++x) image[std::size_t(101) * kScreenWidth + x] = kWhite;
   for (int y = 0; y < kScreenHeight; ++y) image[std::size_t(y) * kScreenWidth + 33] = kWhite;
   Output out(1000, 1000);
-  pc::Scaler scaler;
+  front::Scaler scaler;
   scaler.set_view({0, 125, 1000, 750});
   draw(scaler, image, out);
 
@@ -85,7 +85,7 @@ TEST(WindowScaler, DrawingTheChangedRowsGivesWhatDrawingAllGives) {
     ScreenRows changed;
     for (int y = 40; y <= 42; ++y) changed.set(std::size_t(y));
 
-    pc::Scaler scaler;
+    front::Scaler scaler;
     scaler.set_view(view);
     Output partial(1100, 800), whole(1100, 800);
     draw(scaler, before, partial);

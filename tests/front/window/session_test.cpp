@@ -146,7 +146,8 @@ TEST(WindowSession, ARecordedGameReplaysHeadlessToTheSameTableAndFrames) {
   char* window_argv[] = {const_cast<char*>("zelbrock"), const_cast<char*>("--data-dir=."),
                          const_cast<char*>("--save-dir=."), const_cast<char*>("--record"),
                          const_cast<char*>("session.zbs"), nullptr};
-  const int window_status = pc::run_window(5, window_argv, zelbrock::main, zelbrock::program_info());
+  const int window_status =
+      launch::run_window(5, window_argv, zelbrock::main, zelbrock::program_info());
   player.join();
   const std::string window_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
   ASSERT_EQ(problem, "");
@@ -165,7 +166,7 @@ TEST(WindowSession, ARecordedGameReplaysHeadlessToTheSameTableAndFrames) {
                            const_cast<char*>("session.zbs"), nullptr};
   testing::internal::CaptureStderr();
   const int replay_status =
-      pc::run_headless(2, headless_argv, zelbrock::main, zelbrock::program_info());
+      launch::run_headless(2, headless_argv, zelbrock::main, zelbrock::program_info());
   const std::string replay_err = testing::internal::GetCapturedStderr();
   const std::string replay_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
   fs::current_path(base);
