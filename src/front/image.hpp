@@ -5,11 +5,15 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "pc/vga.hpp"
 
 namespace front {
+
+// A set of the screen's rows (those that changed, those to draw).
+using ScreenRows = std::bitset<pc::kScreenHeight>;
 
 // 0xAARRGGBB of each DAC entry, the 6-bit values widened to 8 bits.
 using ColourTable = std::array<std::uint32_t, 256>;

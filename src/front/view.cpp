@@ -59,6 +59,10 @@ MickeyPoint mickey_point(const ViewRect& view, int wx, int wy) {
           floor_div(cy * kMickeysDown, 2 * std::int64_t(view.h))};
 }
 
+bool over_the_picture(const MickeyPoint& p) {
+  return p.x >= 0 && p.x < kMickeysAcross && p.y >= 0 && p.y < kMickeysDown;
+}
+
 DriverPoint driver_point(const MickeyPoint& p) {
   return {int(std::clamp<std::int64_t>(p.x, 0, pc::MouseDriver::kVirtualWidth - 1)),
           int(std::clamp<std::int64_t>(floor_div(p.y, 2), 0, pc::MouseDriver::kVirtualHeight - 1))};

@@ -47,6 +47,8 @@ struct MickeyPoint {
   bool operator==(const MickeyPoint&) const = default;
 };
 MickeyPoint mickey_point(const ViewRect& view, int wx, int wy);
+// Whether a mickey point lies on the screen, not in the bars around it.
+bool over_the_picture(const MickeyPoint& p);
 
 // The mouse driver's virtual point (640 x 200 in mode 13h) at a mickey
 // point, clamped to the virtual screen.

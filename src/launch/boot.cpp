@@ -1,11 +1,53 @@
 #include "launch/boot.hpp"
 
 #include <cstdio>
+#include <ctime>
+#include <variant>
 
+#include "launch/command_line.hpp"
 #include "pc/dos.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 
 namespace launch {
+
+std::int64_t local_epoch_seconds() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::int64_t(now) + local.tm_gmtoff;
+}
+
+std::string default_epoch_text() {
+  return std::to_string(pc::PowerOnSettings{}.epoch_seconds) + ", June 1994";
+}
+
+void add_pc_options(CommandLine& command_line, const char* display_note,
+                    const std::string& time_default, pc::PowerOnSettings& settings,
+                    PcOptions& options) {
+  command_line.flag("no-display",
+                    std::string(display_note) + "setting the graphics mode fails, as with no VGA",
+                    [&options] { options.display = false; });
+  command_line.flag("no-mouse", "run without a mouse driver",
+                    [&settings] { settings.mouse_present = false; });
+  command_line.option(
+      "time", "EPOCH", "the PC's clock at power-on, in seconds since 1970\n(" + time_default + ")",
+      whole_number(session::kEarliestEpochSeconds, session::kLatestEpochSeconds, options.epoch));
+}
+
+std::optional<session::Script> load_scripted_run(const std::string& path,
+                                                 std::optional<long long> chosen_epoch,
+                                                 pc::PowerOnSettings& settings) {
+  auto loaded = session::load_script(path, settings.program_name);
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return std::nullopt;
+  }
+  session::Script script = std::get<session::Script>(std::move(loaded));
+  settings = session::script_power_on(script, settings);
+  if (chosen_epoch) settings.epoch_seconds = *chosen_epoch;
+  return script;
+}
 
 void use_program_files(pc::PowerOnSettings& settings, const ProgramInfo& info) {
   settings.data_files = info.data_files;

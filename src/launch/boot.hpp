@@ -4,12 +4,17 @@
 // front needs to know about the program.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pc/machine.hpp"
+#include "session/script.hpp"
 
 namespace launch {
+
+class CommandLine;
 
 using Program = void (*)();
 
@@ -39,6 +44,33 @@ void use_program_files(pc::PowerOnSettings& settings, const ProgramInfo& info);
 // The end of a run: gives back what the program still held and lets the
 // program forget it. Called by each front's entry once the program stopped.
 void release_program_heap(const ProgramInfo& info);
+
+// Seconds since 1970 on the host's local clock (DOS keeps local time): the
+// PC's clock at power-on in the window and on the page.
+std::int64_t local_epoch_seconds();
+
+// The PC's clock at power-on when nothing sets it, as --help says it.
+std::string default_epoch_text();
+
+// The options of the PC that every entry but the window's takes:
+// --no-display, --no-mouse (into `settings`) and --time EPOCH. Their help
+// says `display_note` before the no-display flag's own words and ends the
+// time's with `time_default`.
+struct PcOptions {
+  bool display = true;
+  std::optional<long long> epoch;  // none given: the script's `time`, else the default
+};
+void add_pc_options(CommandLine& command_line, const char* display_note,
+                    const std::string& time_default, pc::PowerOnSettings& settings,
+                    PcOptions& options);
+
+// The script of a scripted run, read from `path` (- for standard input) and
+// parsed, with what its power-on lines ask for put into `settings` (a time
+// chosen on the command line wins). Nothing when it cannot be read or is
+// bad, said on stderr: the run's exit status is then 2.
+std::optional<session::Script> load_scripted_run(const std::string& path,
+                                                 std::optional<long long> chosen_epoch,
+                                                 pc::PowerOnSettings& settings);
 
 // The exit status of a scripted run that would have ended well but lost a
 // save on the way (a high-score table that could not be written).

@@ -1,8 +1,5 @@
 // run_browser: the page's program, on the canvas or on a script.
-#include <emscripten.h>
-
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -14,18 +11,6 @@
 #include "pc/machine.hpp"
 #include "session/script.hpp"
 
-// Brings HSCR.DAT back from the browser's storage into the save directory
-// (the page says once when it cannot store).
-EM_ASYNC_JS(void, zb_page_load_saves, (const char* directory), {
-  await Module.page.loadSaves(UTF8ToString(directory));
-});
-
-// The program has ended (or never started, for a bad address): the page
-// says so and offers to start again. A scripted run's page has no say.
-EM_JS(void, zb_page_ended, (int status), {
-  if (Module.page.ended) Module.page.ended(status);
-});
-
 namespace launch {
 
 namespace {
@@ -35,21 +20,15 @@ namespace {
 constexpr const char* kDataDirectory = "/data";
 constexpr const char* kSaveDirectory = "/save";
 
-// Seconds since 1970 on the player's local clock: DOS keeps local time.
-std::int64_t local_epoch_seconds() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::int64_t(now) + local.tm_gmtoff;
-}
-
 int run_on_canvas(pc::PowerOnSettings settings, Program program, const ProgramInfo& info) {
   settings.directories = {kDataDirectory, kSaveDirectory};
   settings.program_name = "zelbrock";
-  zb_page_load_saves(kSaveDirectory);
   int status = 0;
   {
+    // The front hands the page its keys at once: what is typed while the
+    // saves load waits for the program.
     front::BrowserFront front;
+    front::load_page_saves(kSaveDirectory);
     power_on(front, settings);
     front.start_clock();
     try {
@@ -62,7 +41,7 @@ int run_on_canvas(pc::PowerOnSettings settings, Program program, const ProgramIn
     std::fflush(stdout);
   }
   pc::machine().front = nullptr;
-  zb_page_ended(status);
+  front::tell_page_ended(status);
   return status;
 }
 
@@ -71,29 +50,22 @@ int run_on_canvas(pc::PowerOnSettings settings, Program program, const ProgramIn
 int run_browser(int argc, char** argv, Program program, const ProgramInfo& info) {
   pc::PowerOnSettings settings;
   use_program_files(settings, info);
-  bool display = true;
   std::string script_path;
-  std::optional<long long> epoch;
+  PcOptions pc_options;
   CommandLine command_line(
       "zelbrock-page", "[OPTION]... [SCRIPT]",
       "Plays Zelbrock on the page's canvas; with SCRIPT, runs that input script in\n"
       "emulated time as zelbrock-headless does (docs/headless.md).");
-  command_line.flag("no-display", "with SCRIPT: setting the graphics mode fails, as with no VGA",
-                    [&] { display = false; });
-  command_line.flag("no-mouse", "run without a mouse driver",
-                    [&] { settings.mouse_present = false; });
-  command_line.option(
-      "time", "EPOCH",
-      "the PC's clock at power-on, in seconds since 1970\n"
-      "(default: the local time; with SCRIPT 770558400, June 1994)",
-      whole_number(session::kEarliestEpochSeconds, session::kLatestEpochSeconds, epoch));
+  add_pc_options(command_line, "with SCRIPT: ",
+                 "default: the local time; with SCRIPT " + default_epoch_text(), settings,
+                 pc_options);
   command_line.notes(info.controls);
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
     script_path = path;
     return std::nullopt;
   }, false);
   if (auto status = command_line.parse(argc, argv)) {
-    zb_page_ended(*status);
+    front::tell_page_ended(*status);
     return *status;
   }
 
@@ -102,11 +74,14 @@ int run_browser(int argc, char** argv, Program program, const ProgramInfo& info)
     // page fills with the run's files (a table to start from) beforehand.
     settings.directories = {kDataDirectory, "."};
     settings.program_name = "zelbrock-headless";
-    std::optional<std::int64_t> chosen_epoch;
-    if (epoch) chosen_epoch = *epoch;
-    return front::run_browser_script(script_path, settings, chosen_epoch, display, program, info);
+    std::optional<session::Script> script = load_scripted_run(script_path, pc_options.epoch, settings);
+    if (!script) return 2;
+    front::PageSnapshotFront front(std::move(*script), pc_options.display);
+    const int status = run_scripted(front, settings, program, info, "zelbrock-headless");
+    pc::machine().front = nullptr;
+    return status;
   }
-  settings.epoch_seconds = epoch ? *epoch : local_epoch_seconds();
+  settings.epoch_seconds = pc_options.epoch ? *pc_options.epoch : local_epoch_seconds();
   return run_on_canvas(settings, program, info);
 }
 

@@ -16,24 +16,17 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   settings.program_name = "zelbrock-headless";
   const HostEnvironment host = HostEnvironment::of_this_process();
   PlaceChoices places;
-  bool display = true;
   std::string script_path;
   std::string snapshot_directory = ".";
-  std::optional<long long> epoch;  // none given: the script's `time`, else the default
+  PcOptions pc_options;
   CommandLine command_line(
       "zelbrock-headless", "[OPTION]... SCRIPT",
       "Runs Zelbrock from the current directory on the input script SCRIPT (- reads it\n"
       "from standard input), in emulated time, with no window; see docs/headless.md.");
-  command_line.flag("no-display", "setting the graphics mode fails, as with no VGA",
-                    [&] { display = false; });
-  command_line.flag("no-mouse", "run without a mouse driver",
-                    [&] { settings.mouse_present = false; });
-  command_line.option(
-      "time", "EPOCH",
-      "the PC's clock at power-on, in seconds since 1970\n"
-      "(it seeds the pieces; it wins over the script's `time`;\n"
-      "default 770558400, June 1994)",
-      whole_number(session::kEarliestEpochSeconds, session::kLatestEpochSeconds, epoch));
+  add_pc_options(command_line, "",
+                 "it seeds the pieces; it wins over the script's `time`;\ndefault " +
+                     default_epoch_text(),
+                 settings, pc_options);
   command_line.option("data-dir", "DIR", "read the fonts and pictures from DIR",
                       directory_name(places.data_dir));
   command_line.option("save-dir", "DIR", "read and write the high-score table in DIR",
@@ -53,14 +46,8 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   }, true);
   if (auto status = command_line.parse(argc, argv)) return *status;
 
-  auto loaded = session::load_script(script_path, settings.program_name);
-  if (auto* error = std::get_if<std::string>(&loaded)) {
-    std::fprintf(stderr, "%s\n", error->c_str());
-    return 2;
-  }
-  session::Script script = std::get<session::Script>(std::move(loaded));
-  settings = session::script_power_on(script, settings);
-  if (epoch) settings.epoch_seconds = *epoch;
+  std::optional<session::Script> script = load_scripted_run(script_path, pc_options.epoch, settings);
+  if (!script) return 2;
 
   SettledPlaces settled = settle_places(places, FrontKind::kHeadless, info.data_files, host);
   if (!settled.no_data.empty()) {
@@ -72,7 +59,7 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   settings.directories = settled.directories;
   use_program_files(settings, info);
 
-  session::HeadlessFront front(std::move(script), display);
+  session::HeadlessFront front(std::move(*script), pc_options.display);
   front.set_snapshot_directory(snapshot_directory);
   return run_scripted(front, settings, program, info, "zelbrock-headless");
 }

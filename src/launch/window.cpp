@@ -1,17 +1,15 @@
 // zelbrock [OPTION]...: the program on the virtual PC in a window.
-#include <SDL.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "front/window/front.hpp"
+#include "front/window/video.hpp"
 #include "launch/boot.hpp"
 #include "launch/command_line.hpp"
 #include "launch/file_places.hpp"
@@ -24,14 +22,6 @@
 namespace launch {
 
 namespace {
-
-// Seconds since 1970 on the host's local clock: DOS keeps local time.
-std::int64_t local_epoch_seconds() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::int64_t(now) + local.tm_gmtoff;
-}
 
 struct SessionOptions {
   std::string record_path, replay_path;
@@ -97,16 +87,12 @@ bool stats_wanted() {
 }
 
 // Says why the game cannot start, on stderr and, for a player who started it
-// from a desktop menu, in a message box. With no display the box fails at
-// once; the drivers that show nothing to anyone are not asked.
+// from a desktop menu, in a message box.
 void tell_no_data(const std::string& why) {
   std::fprintf(stderr, "zelbrock: %s\n", why.c_str());
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
-    return;
   std::string text = why;
   if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zelbrock", text.c_str(), nullptr);
+  front::show_error_box("Zelbrock", text);
 }
 
 }  // namespace
@@ -155,6 +141,9 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
     std::fprintf(stderr, "zelbrock: %s\n", warning.c_str());
   settings.directories = settled.directories;
   use_program_files(settings, info);
+  options.screenshot_directory = [save = settled.directories.save] {
+    return screenshot_directory(save);
+  };
   std::unique_ptr<session::Recorder> record;
   if (auto status = create_record(session, record)) return *status;
 

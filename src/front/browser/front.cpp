@@ -3,8 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
+#include <utility>
 
 #include "front/browser/keys.hpp"
 #include "pc/dos_file.hpp"
@@ -61,6 +61,24 @@ EM_ASYNC_JS(int, zb_page_lock_saves, (int patience_ms), {
 });
 EM_JS(void, zb_page_unlock_saves, (), { Module.page.unlockSaves(); });
 
+// Brings HSCR.DAT back from the browser's storage into the save directory
+// (the page says once when it cannot store).
+EM_ASYNC_JS(void, zb_page_load_saves, (const char* directory), {
+  await Module.page.loadSaves(UTF8ToString(directory));
+});
+
+// The program has ended (or never started, for a bad address): the page
+// says so and offers to start again. A scripted run's page has no say.
+EM_JS(void, zb_page_ended, (int status), {
+  if (Module.page.ended) Module.page.ended(status);
+});
+
+// The page's keys and the numbers of its events, as the program reads them:
+// lines of text (key_table and event_codes below).
+EM_JS(void, zb_page_take_keys, (const char* keys, const char* codes), {
+  Module.page.takeKeys(UTF8ToString(keys), UTF8ToString(codes));
+});
+
 namespace front {
 
 namespace scan = pc::scan;
@@ -69,16 +87,44 @@ namespace {
 
 constexpr std::uint64_t kMs = 1'000'000;
 
-// The page's event types and modifier bits (web/page.js).
+// The page's events (web/page.js queues them), each with four numbers.
 enum EventType { kKeyDown = 1, kKeyUp, kPointerAt, kPointerBy, kButton, kCapture, kPointerLeft };
+// The bits of a key event's modifier state.
 constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4, kAltGraphBit = 8, kMetaBit = 16,
               kCapsLockOnBit = 32, kNumLockOnBit = 64;
 // KeyboardEvent.key, as the page passes it: the code point of a character,
-// kNoText for a key that types nothing yet (a dead key), any other negative
-// number for a named key.
-constexpr int kNoText = -2;
+// kNamedKey for a key with a name ("ArrowLeft"), kNoText for a key that
+// types nothing yet (a dead key).
+constexpr int kNamedKey = -1, kNoText = -2;
 
-constexpr std::uint8_t kCapsLockBit = 0x40, kNumLockBit = 0x20;
+// The page's keys, one line each in the order of browser_keys() (the page
+// names a key by its line): KeyboardEvent.code, then 1 or 0 for whether the
+// page keeps a press from the browser alone (or with Shift) and with Alt.
+std::string key_table() {
+  std::string t;
+  BrowserModifiers alt;
+  alt.alt = true;
+  for (const BrowserKey& key : browser_keys()) {
+    t += key.code;
+    t += game_takes_key(key.scan_code, {}) ? " 1" : " 0";
+    t += game_takes_key(key.scan_code, alt) ? " 1\n" : " 0\n";
+  }
+  return t;
+}
+
+// The numbers above by the names the page gives them, a line each.
+std::string event_codes() {
+  const std::pair<const char*, int> codes[] = {
+      {"KEY_DOWN", kKeyDown},     {"KEY_UP", kKeyUp},       {"POINTER_AT", kPointerAt},
+      {"POINTER_BY", kPointerBy}, {"BUTTON", kButton},      {"CAPTURE", kCapture},
+      {"POINTER_LEFT", kPointerLeft}, {"SHIFT", kShiftBit}, {"CTRL", kCtrlBit},
+      {"ALT", kAltBit},           {"ALT_GRAPH", kAltGraphBit}, {"META", kMetaBit},
+      {"CAPS_LOCK", kCapsLockOnBit}, {"NUM_LOCK", kNumLockOnBit}, {"NAMED_KEY", kNamedKey},
+      {"NO_TEXT", kNoText}};
+  std::string t;
+  for (const auto& [name, value] : codes) t += std::string(name) + " " + std::to_string(value) + "\n";
+  return t;
+}
 
 ColourTable rgba_colours(const pc::DacTable& dac) {
   ColourTable t = argb_colours(dac);
@@ -90,14 +136,19 @@ ColourTable rgba_colours(const pc::DacTable& dac) {
 
 }  // namespace
 
-BrowserFront::BrowserFront()
-    : last_frame_(pc::kScreenBytes), image_(pc::kScreenBytes), key_down_(browser_keys().size()) {}
+void load_page_saves(const char* directory) { zb_page_load_saves(directory); }
+void tell_page_ended(int status) { zb_page_ended(status); }
 
-std::uint64_t BrowserFront::real_now() {
-  return std::uint64_t(emscripten_get_now() * 1e6);
+BrowserFront::BrowserFront()
+    : PacedFront({kSyncStepNs, kQuietSyncStepNs, kQuietAfterNs, kMinSleepNs, kIdleWaitNs},
+                 rgba_colours, "the program waits for a key in text mode, where the page has no keyboard"),
+      key_down_(browser_keys().size()) {
+  zb_page_take_keys(key_table().c_str(), event_codes().c_str());
 }
 
-void BrowserFront::start_clock() { pacer_.start(pc::machine().clock.now_ns(), real_now()); }
+std::uint64_t BrowserFront::real_now() const {
+  return std::uint64_t(emscripten_get_now() * 1e6);
+}
 
 // --- the display ---------------------------------------------------------------
 
@@ -105,10 +156,8 @@ bool BrowserFront::open_display() {
   if (display_open_) return true;
   if (!zb_page_open_canvas()) return false;
   display_open_ = true;
-  force_present_ = true;
-  unchecked_ = true;
-  next_check_ns_ = 0;
-  last_pointer_.reset();
+  presenter_.restart();
+  pc_.forget_pointer();
   return true;
 }
 
@@ -121,28 +170,13 @@ void BrowserFront::close_display() {
 
 // --- pacing --------------------------------------------------------------------
 
-std::uint64_t BrowserFront::sync(std::uint64_t now_ns) {
-  pc::Clock& clock = pc::machine().clock;
-  if (now_ns != idle_clock_ns_) unchecked_ = true;  // the program ran: it may have drawn
-  pump();
-  std::uint64_t real = real_now();
-  maybe_present(real);
-  Pacer::Step step = pacer_.step(now_ns, real);
-  if (step.sleep_ns >= kMinSleepNs) {
-    sleep_until(pacer_.real_for(now_ns));
-  } else if (step.jump_to) {
-    clock.jump_to(*step.jump_to);
-  }
-  bool quiet = real_now() - last_activity_ns_ >= kQuietAfterNs;
-  return clock.now_ns() + (quiet ? kQuietSyncStepNs : kSyncStepNs);
-}
-
-void BrowserFront::sleep_until(std::uint64_t real_deadline) {
+void BrowserFront::sleep_until_due() {
   // Input ends the sleep: the program takes it up at once, running a little
   // further ahead of real time, which the next sleep gives back.
+  const std::uint64_t real_deadline = pacer_.real_for(pc::machine().clock.now_ns());
   for (;;) {
     std::uint64_t real = real_now();
-    if (real + kMinSleepNs > real_deadline) return;
+    if (real + timing_.min_sleep_ns > real_deadline) return;
     wait_for_event(real_deadline);
     bool input = pump();
     maybe_present(real_now());
@@ -157,26 +191,11 @@ void BrowserFront::wait_for_event(std::uint64_t real_deadline) {
   zb_page_wait(std::max(ms, 1));
 }
 
-void BrowserFront::wait_for_input() {
-  if (!display_open_)
-    pc::end_run(3, "the program waits for a key in text mode, where the page has no keyboard");
-  pc::Machine& m = pc::machine();
-  if (m.clock.now_ns() != idle_clock_ns_) unchecked_ = true;
+void BrowserFront::wait_for_key(std::uint64_t real_deadline) {
+  if (presenter_.unchecked()) real_deadline = std::min(real_deadline, presenter_.next_check_ns());
+  wait_for_event(real_deadline);
   pump();
-  std::uint64_t real = real_now();
-  maybe_present(real);
-  if (!m.keyboard.has_key()) {
-    std::uint64_t deadline = real + kIdleWaitNs;
-    if (unchecked_) deadline = std::min(deadline, next_check_ns_);
-    if (auto repeat = m.keyboard.next_repeat_ns())
-      deadline = std::min(deadline, pacer_.real_for(*repeat));
-    wait_for_event(std::max(deadline, real + kMs));
-    pump();
-    maybe_present(real_now());
-  }
-  // While the program waits for a key its clock follows real time exactly.
-  m.clock.jump_to(pacer_.emulated_for(real_now()));
-  idle_clock_ns_ = m.clock.now_ns();
+  maybe_present(real_now());
 }
 
 void BrowserFront::pause_while_away() {
@@ -184,8 +203,8 @@ void BrowserFront::pause_while_away() {
   zb_page_wait_until_back();
   // The clock stood still meanwhile: real time goes on from here.
   pacer_.start(pc::machine().clock.now_ns(), real_now());
-  last_activity_ns_ = real_now();
-  force_present_ = true;
+  note_activity();
+  presenter_.force();
 }
 
 void BrowserFront::saved_files_changed() { zb_page_store_saves(); }
@@ -212,17 +231,17 @@ bool BrowserFront::pump() {
         // A press and its release reach the program at least one sync
         // apart, so that a quick click is seen: the rest waits its turn.
         if (on_button(e[0], e[1] != 0)) {
-          last_activity_ns_ = real_now();
+          note_activity();
           return true;
         }
         break;
-      case kCapture: mickeys_.reset(); [[fallthrough]];
-      case kPointerLeft: last_pointer_.reset(); break;
+      case kCapture: pc_.forget_motion(); [[fallthrough]];
+      case kPointerLeft: pc_.forget_pointer(); break;
       default: break;
     }
     if (zb_page_paused()) pause_while_away();
   }
-  if (input) last_activity_ns_ = real_now();
+  if (input) note_activity();
   return input;
 }
 
@@ -241,128 +260,65 @@ void BrowserFront::on_key_down(int key, int text, int modifiers) {
   if (text >= 0) key_text = {KeyText::kCharacter, char32_t(text)};
   else key_text.kind = text == kNoText ? KeyText::kNothing : KeyText::kNamed;
   key_down_[key] = true;
-  ++pc_down_[scan_code];
-  pc::Machine& m = pc::machine();
-  m.keyboard.press(scan_code, browser_key_word(scan_code, key_text, mods), m.clock.now_ns());
+  pc_.hold(scan_code);
+  pc_.press(scan_code, browser_key_word(scan_code, key_text, mods));
 }
 
 void BrowserFront::on_key_up(int key) {
   if (key < 0 || std::size_t(key) >= key_down_.size() || !key_down_[key]) return;
   key_down_[key] = false;
-  std::uint8_t scan_code = browser_keys()[key].scan_code;
-  // Both Ctrl keys are the PC's Ctrl: it goes up when the last one does.
-  if (pc_down_[scan_code] > 0 && --pc_down_[scan_code] == 0)
-    pc::machine().keyboard.release(scan_code);
+  pc_.let_go(browser_keys()[key].scan_code);
 }
 
 void BrowserFront::match_lock_keys(int modifiers) {
-  pc::Keyboard& kb = pc::machine().keyboard;
-  std::uint8_t state = kb.shift_state() & ~(kCapsLockBit | kNumLockBit);
-  if (modifiers & kCapsLockOnBit) state |= kCapsLockBit;
-  if (modifiers & kNumLockOnBit) state |= kNumLockBit;
-  kb.set_shift_state(state);
+  pc_.match_lock_keys(modifiers & kCapsLockOnBit, modifiers & kNumLockOnBit);
 }
 
 void BrowserFront::release_everything() {
-  pc::Keyboard& kb = pc::machine().keyboard;
-  for (std::size_t s = 0; s < pc_down_.size(); ++s)
-    if (pc_down_[s]) kb.release(std::uint8_t(s));
   std::fill(key_down_.begin(), key_down_.end(), false);
-  pc_down_.fill(0);
-  if (buttons_) pc::machine().mouse.set_buttons(0, pc::machine().clock.now_ns());
   buttons_ = 0;
-  last_pointer_.reset();
+  pc_.release_everything();
 }
 
 // The pointer over the canvas: (x, y) in a `width` x `height` canvas (the 4:3
-// view itself; the bars lie outside it).
+// view itself; the bars lie outside it). A pointer captured by a button
+// held down goes on past the canvas's edges, to the driver's limits.
 void BrowserFront::on_pointer_at(int x, int y, int width, int height) {
-  unchecked_ = true;
-  MickeyPoint p = mickey_point(ViewRect{0, 0, width, height}, x, y);
-  pc::MouseDriver& mouse = pc::machine().mouse;
-  if (last_pointer_ && (p.x != last_pointer_->x || p.y != last_pointer_->y))
-    mouse.move(int(p.x - last_pointer_->x), int(p.y - last_pointer_->y));
-  last_pointer_ = p;
-  // The pointer stays where the page's pointer is, within the limits; a
-  // disabled driver follows nothing.
-  DriverPoint d = driver_point(p);
-  if (mouse.enabled()) mouse.point_at(d.x, d.y);
+  presenter_.mark_unchecked();
+  pc_.follow_pointer(ViewRect{0, 0, width, height}, x, y);
 }
 
 // Motion of a captured mouse (Pointer Lock), at the canvas's scale.
 void BrowserFront::on_pointer_by(int dx, int dy, int width, int height) {
-  unchecked_ = true;
-  auto m = mickeys_.move(ViewRect{0, 0, width, height}, dx, dy);
-  if (m.dx || m.dy) pc::machine().mouse.move(m.dx, m.dy);
+  presenter_.mark_unchecked();
+  pc_.move_by(ViewRect{0, 0, width, height}, dx, dy);
 }
 
 bool BrowserFront::on_button(int bit, bool down) {
   if (bit != 1 && bit != 2 && bit != 4) return false;
-  unchecked_ = true;
+  presenter_.mark_unchecked();
   std::uint16_t before = buttons_;
   if (down) buttons_ |= bit;
   else buttons_ &= ~bit;
-  pc::machine().mouse.set_buttons(buttons_, pc::machine().clock.now_ns());
+  pc_.set_buttons(buttons_);
   return buttons_ != before;
 }
 
 // --- presenting ----------------------------------------------------------------
 
-BrowserFront::CursorState BrowserFront::cursor_state() const {
-  const pc::MouseDriver& mouse = pc::machine().mouse;
-  if (!mouse.cursor_visible()) return {};
-  return {true, mouse.x() / 2, mouse.y()};
-}
-
 void BrowserFront::maybe_present(std::uint64_t real_ns) {
-  if (!display_open_) return;
-  if (!force_present_ && real_ns < next_check_ns_) return;
-  next_check_ns_ = real_ns + kPresentIntervalNs;
-  unchecked_ = false;
-  const pc::Vga& vga = pc::machine().vga;
-  CursorState cursor = cursor_state();
-  if (force_present_ || vga.dac_generation() != last_dac_generation_ || cursor != last_cursor_ ||
-      std::memcmp(pc::video_memory, last_frame_.data(), pc::kScreenBytes) != 0)
-    present(cursor);
-}
-
-void BrowserFront::present(const CursorState& cursor) {
-  const pc::Vga& vga = pc::machine().vga;
-  if (!colours_valid_ || vga.dac_generation() != colours_generation_) {
-    colours_ = rgba_colours(vga.dac());
-    colours_generation_ = vga.dac_generation();
-    colours_valid_ = true;
-  }
-  convert_screen(pc::video_memory, colours_, image_.data());
-  if (cursor.visible) draw_mouse_cursor(image_.data(), cursor.x, cursor.y);
-  if (cursor.visible != last_cursor_.visible || force_present_)
-    zb_page_hide_pointer(cursor.visible);  // one arrow, not two
-  zb_page_present(image_.data(), int(image_.size() * sizeof(std::uint32_t)));
-
-  last_activity_ns_ = real_now();
-  std::memcpy(last_frame_.data(), pc::video_memory, pc::kScreenBytes);
-  last_dac_generation_ = vga.dac_generation();
-  last_cursor_ = cursor;
-  force_present_ = false;
+  if (!display_open_ || !presenter_.check_due(real_ns)) return;
+  presenter_.checked(real_ns, kPresentIntervalNs);
+  const CursorState cursor = driver_cursor();
+  const ScreenRows rows = presenter_.changed_rows(cursor);
+  if (rows.none()) return;
+  const bool arrow_changed =
+      presenter_.forced() || cursor.visible != presenter_.presented_cursor().visible;
+  presenter_.draw(rows, cursor);
+  if (arrow_changed) zb_page_hide_pointer(cursor.visible);  // one arrow, not two
+  zb_page_present(presenter_.image(), int(pc::kScreenBytes * sizeof(std::uint32_t)));
+  note_activity();
+  presenter_.presented(cursor);
 }
 
 }  // namespace front
-
-// The page's keys, one line each in the order of browser_keys() (the page
-// names a key by its line): KeyboardEvent.code, then 1 or 0 for whether the
-// page keeps a press from the browser alone (or with Shift) and with Alt.
-// Called once by the page before the program starts.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* zb_browser_key_table() {
-  static const std::string table = [] {
-    std::string t;
-    front::BrowserModifiers alt;
-    alt.alt = true;
-    for (const front::BrowserKey& key : front::browser_keys()) {
-      t += key.code;
-      t += front::game_takes_key(key.scan_code, {}) ? " 1" : " 0";
-      t += front::game_takes_key(key.scan_code, alt) ? " 1\n" : " 0\n";
-    }
-    return t;
-  }();
-  return table.c_str();
-}

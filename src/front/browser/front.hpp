@@ -18,19 +18,23 @@
 // button is let go; the page shows the pause over the canvas.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "front/image.hpp"
-#include "front/pacing.hpp"
-#include "front/view.hpp"
-#include "pc/front.hpp"
+#include "front/paced_front.hpp"
+#include "front/pc_input.hpp"
 
 namespace front {
 
-class BrowserFront : public pc::Front {
+// The page's saves: HSCR.DAT brought back from the browser's storage into
+// `directory`. Called by run_browser before power-on.
+void load_page_saves(const char* directory);
+// The program has ended (or never started, for a bad address): the page
+// says so and offers to start again; a scripted run's page has no say.
+void tell_page_ended(int status);
+
+class BrowserFront : public PacedFront {
  public:
   // sync is asked for again after this much emulated time, and presents
   // what changed; input does not wait for it, it ends a sleep at once. When
@@ -48,32 +52,24 @@ class BrowserFront : public pc::Front {
 
   BrowserFront();
 
-  // Called by run_browser right after power-on: the emulated clock's present
-  // time is real time now.
-  void start_clock();
-
   bool open_display() override;
   void close_display() override;
-  std::uint64_t sync(std::uint64_t now_ns) override;
-  void wait_for_input() override;
   void saved_files_changed() override;
   void refresh_saved_files() override;
   bool lock_saved_files() override;
   void unlock_saved_files() override;
 
  private:
-  struct CursorState {
-    bool visible = false;
-    int x = 0, y = 0;  // screen pixels
-    bool operator==(const CursorState&) const = default;
-  };
+  // The host's part of the pacing (paced_front.hpp).
+  std::uint64_t real_now() const override;
+  bool display_open() const override { return display_open_; }
+  bool pump() override;
+  void maybe_present(std::uint64_t real_ns) override;
+  void sleep_until_due() override;
+  void wait_for_key(std::uint64_t real_deadline) override;
 
-  static std::uint64_t real_now();
-
-  // Events and the pause. pump is true when input arrived.
-  bool pump();
+  // Events and the pause.
   void wait_for_event(std::uint64_t real_deadline);
-  void sleep_until(std::uint64_t real_deadline);
   void pause_while_away();
   void on_key_down(int key, int text, int modifiers);
   void on_key_up(int key);
@@ -83,37 +79,10 @@ class BrowserFront : public pc::Front {
   void release_everything();
   void match_lock_keys(int modifiers);
 
-  // Presenting.
-  CursorState cursor_state() const;
-  void maybe_present(std::uint64_t real_ns);
-  void present(const CursorState& cursor);
-
   bool display_open_ = false;
-
-  // What was presented last, to present again only on a change.
-  std::vector<std::uint8_t> last_frame_;
-  std::uint32_t last_dac_generation_ = 0;
-  CursorState last_cursor_;
-  bool force_present_ = true;
-  std::uint64_t next_check_ns_ = 0;  // real time of the next change check
-  bool unchecked_ = true;            // the image may have changed since
-  ColourTable colours_{};            // RGBA in memory order, as ImageData holds it
-  std::uint32_t colours_generation_ = 0;
-  bool colours_valid_ = false;
-  std::vector<std::uint32_t> image_;
-
-  // Keyboard: by the page's key number (browser_keys()) and by PC scan code.
-  std::vector<bool> key_down_;
-  std::array<std::uint8_t, 128> pc_down_{};
-
-  // Mouse.
-  MickeyCounter mickeys_;
-  std::optional<MickeyPoint> last_pointer_;
-  std::uint16_t buttons_ = 0;
-
-  Pacer pacer_;
-  std::uint64_t last_activity_ns_ = 0;  // real time of the last input or change on screen
-  std::uint64_t idle_clock_ns_ = ~std::uint64_t(0);  // the clock when a key wait ended
+  PcInput pc_;
+  std::vector<bool> key_down_;  // by the page's key number (browser_keys())
+  std::uint16_t buttons_ = 0;   // as the page's pointer holds them
 };
 
 }  // namespace front

@@ -14,8 +14,9 @@
 
 namespace front {
 
-// A key the PC keyboard has. The page's events name a key by its index in
-// browser_keys(); both Ctrl keys are the PC's Ctrl, both Alt keys its Alt.
+// A key the PC keyboard has, of those the page has a code for
+// (physical_keys.hpp). The page's events name a key by its index in
+// browser_keys().
 struct BrowserKey {
   const char* code;  // KeyboardEvent.code
   std::uint8_t scan_code;

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "front/window/video.hpp"
-#include "launch/file_places.hpp"
 #include "pc/file_messages.hpp"
 #include "pc/input_tap.hpp"
 #include "pc/machine.hpp"
@@ -46,12 +45,14 @@ bool is_input(std::uint32_t type) {
 }  // namespace
 
 WindowFront::WindowFront(WindowOptions options)
-    : input_([this](WindowInput::HostKey key) { on_host_key(key); }),
+    : PacedFront({kSyncStepNs, kQuietSyncStepNs, kQuietAfterNs, kMinSleepNs, kIdleWaitNs},
+                 argb_colours,
+                 "the program waits for a key in text mode, where the window front has no keyboard"),
+      input_([this](WindowInput::HostKey key) { on_host_key(key); }),
       pads_(input_),
       focus_(options.focus_pause),
       replay_name_(options.replay_name),
-      last_frame_(pc::kScreenBytes),
-      image_(pc::kScreenBytes) {
+      screenshot_directory_(options.screenshot_directory) {
   pc::set_save_lost_listener([this](const std::string& path, const std::string& reason) {
     notify("Your score could not be saved: " + path + ": " + reason, WindowNotice::Kind::kWarning);
   });
@@ -71,14 +72,11 @@ WindowFront::~WindowFront() {
   SDL_Quit();
 }
 
-void WindowFront::start_clock() {
-  real_start_ns_ = last_activity_ns_ = real_now_ns();
-  pacer_.start(pc::machine().clock.now_ns(), real_start_ns_);
-}
-
 WindowFront::Stats WindowFront::stats() const {
   Stats s = stats_;
-  s.real_ns = real_now_ns() - real_start_ns_;
+  s.syncs = syncs_;
+  s.clock_jumps = clock_jumps_;
+  s.real_ns = real_now_ns() - started_ns_;
   return s;
 }
 
@@ -106,9 +104,7 @@ bool WindowFront::open_display() {
   pointer_seen_.reset();
   pointer_over_picture_ = false;
   host_arrow_ = -1;
-  force_present_ = true;
-  unchecked_ = true;
-  next_check_ns_ = 0;
+  presenter_.restart();
   return true;
 }
 
@@ -124,43 +120,10 @@ void WindowFront::close_display() {
 
 // --- pacing --------------------------------------------------------------------
 
-std::uint64_t WindowFront::sync(std::uint64_t now_ns) {
-  pc::Clock& clock = pc::machine().clock;
-  ++stats_.syncs;
-  if (now_ns != idle_clock_ns_) unchecked_ = true;  // the program ran: it may have drawn
-  // While the PC runs behind real time, no sleep looks at the events: look
-  // at them here, at the rate of presents.
+// While the PC runs behind real time, no sleep looks at the events: sync
+// looks at them, at the rate of presents.
+void WindowFront::look_at_events() {
   if (real_now_ns() >= next_pump_ns_) pump();
-  maybe_present(real_now_ns());
-  Pacer::Step step = pacer_.step(clock.now_ns(), real_now_ns());
-  if (step.sleep_ns >= kMinSleepNs) {
-    sleep_until_due();
-  } else if (step.jump_to) {
-    clock.jump_to(*step.jump_to);
-    ++stats_.clock_jumps;
-  }
-  bool quiet = real_now_ns() - last_activity_ns_ >= kQuietAfterNs;
-  return clock.now_ns() + (quiet ? kQuietSyncStepNs : kSyncStepNs);
-}
-
-void WindowFront::wait_for_input() {
-  if (!screen_.is_open())
-    pc::end_run(3,
-                "the program waits for a key in text mode, where the window front has no keyboard");
-  pc::Machine& m = pc::machine();
-  if (m.clock.now_ns() != idle_clock_ns_) unchecked_ = true;
-  pump();
-  std::uint64_t real = real_now_ns();
-  maybe_present(real);
-  if (!m.keyboard.has_key()) {
-    std::uint64_t deadline = real + kIdleWaitNs;
-    if (auto repeat = m.keyboard.next_repeat_ns())
-      deadline = std::min(deadline, pacer_.real_for(*repeat));
-    wait_for_events(std::max(deadline, real + kMs));
-  }
-  // While the program waits for a key its clock follows real time exactly.
-  m.clock.jump_to(pacer_.emulated_for(real_now_ns()));
-  idle_clock_ns_ = m.clock.now_ns();
 }
 
 // Input that comes while the PC sleeps reaches it at once, and ends the sleep
@@ -206,7 +169,8 @@ bool WindowFront::pump() {
 bool WindowFront::wait_for_events(std::uint64_t real_deadline) {
   for (;;) {
     std::uint64_t real = real_now_ns();
-    if (unchecked_ && next_check_ns_ < real_deadline) next_check_ns_ = real;
+    if (presenter_.unchecked() && presenter_.next_check_ns() < real_deadline)
+      presenter_.check_at(real);
     maybe_present(real);
     if (real + kMinSleepNs > real_deadline) return false;
     std::uint64_t until = real_deadline;
@@ -250,7 +214,7 @@ void WindowFront::handle(const SDL_Event& event) {
   if (event.type == SDL_MOUSEBUTTONDOWN) screen_.clicked();
   if (is_input(event.type)) {
     if (holding_) return;  // the player is away
-    last_activity_ns_ = real_now_ns();
+    note_activity();
   }
   if (pads_.handle(event)) return;
   switch (event.type) {
@@ -269,7 +233,7 @@ void WindowFront::handle(const SDL_Event& event) {
       input_.text(event.text.text);
       break;
     case SDL_MOUSEMOTION:
-      unchecked_ = true;
+      presenter_.mark_unchecked();
       if (pointer_leaves_next()) {
         input_.forget_pointer();
         pointer_seen_.reset();
@@ -280,15 +244,15 @@ void WindowFront::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      unchecked_ = true;
+      presenter_.mark_unchecked();
       input_.button(event.button, screen_.pointer_view());
       break;
     case SDL_RENDER_TARGETS_RESET:
-      force_present_ = true;
+      presenter_.force();
       break;
     case SDL_RENDER_DEVICE_RESET:
       if (!screen_.device_reset()) pc::end_run(1, "the window's renderer was lost");
-      force_present_ = true;
+      presenter_.force();
       break;
     default:
       break;
@@ -297,9 +261,7 @@ void WindowFront::handle(const SDL_Event& event) {
 
 void WindowFront::pointer_seen_at(int x, int y) {
   pointer_seen_ = WindowScreen::Point{x, y};
-  MickeyPoint p = mickey_point(screen_.pointer_view(), x, y);
-  pointer_over_picture_ = p.x >= 0 && p.x < pc::MouseDriver::kVirtualWidth && p.y >= 0 &&
-                          p.y < 2 * pc::MouseDriver::kVirtualHeight;
+  pointer_over_picture_ = over_the_picture(mickey_point(screen_.pointer_view(), x, y));
 }
 
 // The PC's pointer goes where the desktop's now is, as if put there, with no
@@ -353,7 +315,7 @@ void WindowFront::on_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       screen_.size_changed();
       place_pointer_afresh();  // the pointer's mapping changed, not the mouse
-      force_present_ = true;
+      presenter_.force();
       break;
     case SDL_WINDOWEVENT_HIDDEN:
       // Another client destroying the window unmaps it first.
@@ -363,7 +325,7 @@ void WindowFront::on_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
       screen_.redraw();
-      force_present_ = true;
+      presenter_.force();
       break;
     default:
       break;
@@ -374,7 +336,7 @@ void WindowFront::on_host_key(WindowInput::HostKey key) {
   switch (key) {
     case WindowInput::HostKey::kFullscreen:
       screen_.toggle_fullscreen();
-      force_present_ = true;
+      presenter_.force();
       break;
     case WindowInput::HostKey::kScreenshot:
       save_screenshot();
@@ -392,7 +354,7 @@ void WindowFront::on_host_key(WindowInput::HostKey key) {
 void WindowFront::hold_while_unfocused() {
   ++stats_.pauses;
   holding_ = true;
-  force_present_ = true;
+  presenter_.force();
   present();
   while (focus_.pausing()) {
     SDL_Event event;
@@ -401,14 +363,14 @@ void WindowFront::hold_while_unfocused() {
     if (got) handle(event);
     else if (SDL_NumJoysticks() > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(kPadPollNs));
     check_window_still_there();
-    if (notice_.run_out(real_now_ns())) force_present_ = true;
-    if (force_present_ && focus_.pausing()) present();
+    if (notice_.run_out(real_now_ns())) presenter_.force();
+    if (presenter_.forced() && focus_.pausing()) present();
   }
   holding_ = false;
   pacer_.start(pc::machine().clock.now_ns(), real_now_ns());
   place_pointer_afresh();
-  force_present_ = true;
-  next_check_ns_ = 0;
+  presenter_.force();
+  presenter_.check_at(0);
 }
 
 // A window destroyed by another client shows it when the front draws into
@@ -449,90 +411,46 @@ void WindowFront::show_one_arrow() {
 
 void WindowFront::notify(const std::string& text, WindowNotice::Kind kind) {
   notice_.show(text, kind, real_now_ns());
-  force_present_ = true;
+  presenter_.force();
 }
 
 // --- presenting ----------------------------------------------------------------
 
-WindowFront::CursorState WindowFront::cursor_state() const {
-  const pc::MouseDriver& mouse = pc::machine().mouse;
-  if (!mouse.cursor_visible()) return {};
-  return {true, mouse.x() / 2, mouse.y()};
-}
-
 void WindowFront::maybe_present(std::uint64_t real_ns) {
   if (!screen_.is_open()) return;
   show_one_arrow();  // the program may have shown, hidden or disabled the driver's cursor
-  if (notice_.run_out(real_ns)) force_present_ = true;
-  if (!force_present_ && real_ns < next_check_ns_) return;
-  next_check_ns_ = real_ns + screen_.present_interval_ns();
-  unchecked_ = false;
+  if (notice_.run_out(real_ns)) presenter_.force();
+  if (!presenter_.check_due(real_ns)) return;
+  presenter_.checked(real_ns, screen_.present_interval_ns());
   present();
 }
 
 void WindowFront::present() {
   if (!screen_.is_open()) return;
-  const pc::Vga& vga = pc::machine().vga;
-  CursorState cursor = cursor_state();
-  bool whole = force_present_ || holding_ != presented_paused_ ||
-               vga.dac_generation() != last_dac_generation_ || !colours_valid_;
-  ScreenRows changed;
-  if (whole) {
-    changed.set();
-  } else {
-    for (int y = 0; y < pc::kScreenHeight; ++y)
-      if (std::memcmp(pc::video_memory + y * pc::kScreenWidth,
-                      last_frame_.data() + y * pc::kScreenWidth, pc::kScreenWidth) != 0)
-        changed.set(std::size_t(y));
-    auto cursor_rows = [&](const CursorState& c) {
-      if (!c.visible) return;
-      for (int y = std::max(c.y, 0); y < std::min(c.y + kCursorHeight, pc::kScreenHeight); ++y)
-        changed.set(std::size_t(y));
-    };
-    if (cursor != last_cursor_) {
-      cursor_rows(last_cursor_);
-      cursor_rows(cursor);
-    }
-    if (changed.none()) return;
-    // The notice darkens its rows afresh: they hold the picture again first.
-    if (notice_.showing())
-      for (int y = notice_.first_row(); y < pc::kScreenHeight; ++y) changed.set(std::size_t(y));
-  }
-
-  if (!colours_valid_ || vga.dac_generation() != colours_generation_) {
-    colours_ = argb_colours(vga.dac());
-    colours_generation_ = vga.dac_generation();
-    colours_valid_ = true;
-  }
-  for (int y = 0; y < pc::kScreenHeight;) {  // the changed rows, a run at a time
-    if (!changed[std::size_t(y)]) {
-      ++y;
-      continue;
-    }
-    int first = y;
-    while (y < pc::kScreenHeight && changed[std::size_t(y)]) ++y;
-    convert_rows(pc::video_memory, colours_, image_.data(), first, y - first);
-  }
-  if (cursor.visible) draw_mouse_cursor(image_.data(), cursor.x, cursor.y);
-  if (holding_) FocusPause::draw(image_.data());
-  notice_.draw(image_.data());
+  const CursorState cursor = driver_cursor();
+  ScreenRows changed = presenter_.changed_rows(cursor, holding_ != presented_paused_);
+  if (changed.none()) return;
+  // The notice darkens its rows afresh: they hold the picture again first.
+  if (notice_.showing())
+    for (int y = notice_.first_row(); y < pc::kScreenHeight; ++y) changed.set(std::size_t(y));
+  presenter_.draw(changed, cursor);
+  std::uint32_t* image = presenter_.image();
+  if (holding_) FocusPause::draw(image);
+  notice_.draw(image);
   show_one_arrow();
 
-  if (!screen_.present(image_.data(), changed)) return;
-  std::memcpy(last_frame_.data(), pc::video_memory, pc::kScreenBytes);
-  last_dac_generation_ = vga.dac_generation();
-  last_cursor_ = cursor;
+  if (!screen_.present(image, changed)) return;
+  presenter_.presented(cursor);
   presented_paused_ = holding_;
-  force_present_ = false;
   ++stats_.presents;
-  last_activity_ns_ = real_now_ns();
+  note_activity();
   check_window_still_there();
 }
 
 void WindowFront::save_screenshot() {
   if (!screen_.is_open()) return;
   const std::filesystem::path directory =
-      launch::screenshot_directory(pc::machine().directories.save);
+      screenshot_directory_ ? screenshot_directory_() : pc::machine().directories.save;
   for (int n = 1; n <= 9999; ++n) {
     char file_name[32];
     std::snprintf(file_name, sizeof file_name, "zelbrock-%04d.png", n);

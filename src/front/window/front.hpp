@@ -21,7 +21,7 @@
 //
 // Host keys, never seen by the PC: Alt+Enter and F11 toggle fullscreen, F12
 // writes a screenshot (zelbrock-0001.png, ...) to the screenshot directory
-// (launch/file_places.hpp), Ctrl+F10 captures the mouse (relative motion only) and
+// (WindowOptions), Ctrl+F10 captures the mouse (relative motion only) and
 // releases it. Where the screenshot went, or that a score could not be
 // saved (file_messages.hpp), a notice in the window says as well as stderr.
 //
@@ -34,18 +34,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "front/image.hpp"
-#include "front/pacing.hpp"
+#include "front/paced_front.hpp"
 #include "front/window/focus.hpp"
 #include "front/window/input.hpp"
 #include "front/window/notice.hpp"
 #include "front/window/pad.hpp"
 #include "front/window/screen.hpp"
-#include "pc/front.hpp"
 
 union SDL_Event;
 struct SDL_WindowEvent;
@@ -55,9 +53,12 @@ namespace front {
 struct WindowOptions {
   bool focus_pause = true;  // --no-focus-pause: false
   std::string replay_name;  // --replay: the script shown, named in the title
+  // Where F12 writes its screenshots, asked at each press (a pictures
+  // directory made meanwhile counts); by default the save directory.
+  std::function<std::string()> screenshot_directory;
 };
 
-class WindowFront : public pc::Front {
+class WindowFront : public PacedFront {
  public:
   // sync is asked for again after this much emulated time, to pace the PC
   // and look at the screen; input does not wait for it (the host's sleep
@@ -81,29 +82,24 @@ class WindowFront : public pc::Front {
   WindowFront(const WindowFront&) = delete;
   WindowFront& operator=(const WindowFront&) = delete;
 
-  // Called by run_window right after power-on: the emulated clock's present
-  // time is real time now.
-  void start_clock();
-
   bool open_display() override;
   void close_display() override;
-  std::uint64_t sync(std::uint64_t now_ns) override;
-  void wait_for_input() override;
 
   Stats stats() const;
   // The program asked for the graphics mode and no display could be opened.
   bool display_failed() const { return display_failed_; }
 
  private:
-  struct CursorState {
-    bool visible = false;
-    int x = 0, y = 0;  // screen pixels
-    bool operator==(const CursorState&) const = default;
-  };
+  // The host's part of the pacing (paced_front.hpp).
+  std::uint64_t real_now() const override { return real_now_ns(); }
+  bool display_open() const override { return screen_.is_open(); }
+  bool pump() override;
+  void look_at_events() override;
+  void maybe_present(std::uint64_t real_ns) override;
+  void sleep_until_due() override;
+  void wait_for_key(std::uint64_t real_deadline) override { wait_for_events(real_deadline); }
 
   // Events.
-  bool pump();
-  void sleep_until_due();
   bool wait_for_events(std::uint64_t real_deadline);
   bool wait_once(std::uint64_t real_deadline);
   void handle(const SDL_Event& event);
@@ -123,8 +119,6 @@ class WindowFront : public pc::Front {
   void notify(const std::string& text, WindowNotice::Kind kind);
 
   // Presenting.
-  CursorState cursor_state() const;
-  void maybe_present(std::uint64_t real_ns);
   void present();
   void save_screenshot();
 
@@ -136,6 +130,7 @@ class WindowFront : public pc::Front {
   FocusPause focus_;
   bool holding_ = false;  // in the focus pause: input is not the PC's
   const std::string replay_name_;
+  const std::function<std::string()> screenshot_directory_;
   WindowNotice notice_;
   // The desktop's pointer, as last seen in the window (nothing once it left).
   std::optional<WindowScreen::Point> pointer_seen_;
@@ -143,24 +138,8 @@ class WindowFront : public pc::Front {
   int host_arrow_ = -1;                // SDL_ENABLE or SDL_DISABLE as set, -1 for not yet
   std::uint64_t next_window_look_ns_ = 0;  // real time to ask whether the window is still there
 
-  // What was presented last, to present again only on a change.
-  std::vector<std::uint8_t> last_frame_;
-  std::uint32_t last_dac_generation_ = 0;
-  CursorState last_cursor_;
-  bool force_present_ = true;
-  bool presented_paused_ = false;
-  std::uint64_t next_check_ns_ = 0;  // real time of the next change check
-  bool unchecked_ = true;            // the image may have changed since
-  std::uint64_t next_pump_ns_ = 0;   // real time by which to look at events again
-  std::uint64_t last_activity_ns_ = 0;  // real time of the last input or change on the screen
-  ColourTable colours_{};
-  std::uint32_t colours_generation_ = 0;
-  bool colours_valid_ = false;
-  std::vector<std::uint32_t> image_;
-
-  Pacer pacer_;
-  std::uint64_t real_start_ns_ = 0;
-  std::uint64_t idle_clock_ns_ = ~std::uint64_t(0);  // the clock when a key wait ended
+  bool presented_paused_ = false;   // the last present showed the pause
+  std::uint64_t next_pump_ns_ = 0;  // real time by which to look at events again
   std::uint64_t last_woken_ns_ = 0;  // real time input last ended a sleep
   Stats stats_;
 };

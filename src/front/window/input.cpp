@@ -7,14 +7,12 @@
 
 #include "front/pacing.hpp"
 #include "front/window/keys.hpp"
-#include "pc/machine.hpp"
 
 namespace front {
 
 static_assert(SDL_NUM_SCANCODES == 512, "host key tables sized by SDL scancode");
 
 namespace {
-constexpr std::uint8_t kCapsLockBit = 0x40, kNumLockBit = 0x20;
 constexpr std::uint64_t kMsNs = 1'000'000;
 
 std::uint16_t button_bit(std::uint8_t sdl_button) {
@@ -24,11 +22,6 @@ std::uint16_t button_bit(std::uint8_t sdl_button) {
     case SDL_BUTTON_MIDDLE: return 4;
     default: return 0;
   }
-}
-
-bool over_the_picture(const MickeyPoint& p) {
-  return p.x >= 0 && p.x < pc::MouseDriver::kVirtualWidth && p.y >= 0 &&
-         p.y < 2 * pc::MouseDriver::kVirtualHeight;
 }
 }  // namespace
 
@@ -70,12 +63,12 @@ void WindowInput::key_down(const SDL_KeyboardEvent& event) {
   std::uint8_t scan_code = pc_scan_code(SDL_Scancode(code));
   if (scan_code == 0) return;
   host_down_[code] = true;
-  ++pc_down_[scan_code];
+  pc_.hold(scan_code);
   if (types_text(SDL_Scancode(code), mods)) {
     pending_ = PendingKey{scan_code, mods, event.keysym.sym, real_now_ns()};
     return;
   }
-  press(scan_code, key_word(scan_code, mods, event.keysym.sym, std::nullopt));
+  pc_.press(scan_code, key_word(scan_code, mods, event.keysym.sym, std::nullopt));
   // Some hosts still send the key's text (Alt+P as "p"): it belongs to this
   // key, which has typed its own word already.
   swallow_text_ = true;
@@ -92,7 +85,7 @@ void WindowInput::key_up(const SDL_KeyboardEvent& event) {
   }
   if (!host_down_[code]) return;
   host_down_[code] = false;
-  let_go_pc_key(pc_scan_code(SDL_Scancode(code)));
+  pc_.let_go(pc_scan_code(SDL_Scancode(code)));
 }
 
 void WindowInput::text(const char* utf8) {
@@ -105,19 +98,19 @@ void WindowInput::text(const char* utf8) {
   if (pending_) {
     PendingKey key = *pending_;
     pending_.reset();
-    press(key.scan_code, key_word_for_text(key.scan_code, key.mods, key.keycode, chars));
+    pc_.press(key.scan_code, key_word_for_text(key.scan_code, key.mods, key.keycode, chars));
     next = chars.empty() ? 0 : 1;
   }
   // Text without a key of its own (an input method): as the keyboard BIOS
   // stores characters typed on the keypad with Alt, with scan code 0.
-  for (; next < chars.size(); ++next) type(chars[next]);
+  for (; next < chars.size(); ++next) pc_.type(chars[next]);
 }
 
 void WindowInput::flush_pending_key() {
   if (!pending_) return;
   PendingKey key = *pending_;
   pending_.reset();
-  press(key.scan_code, key_word(key.scan_code, key.mods, key.keycode, std::nullopt));
+  pc_.press(key.scan_code, key_word(key.scan_code, key.mods, key.keycode, std::nullopt));
 }
 
 void WindowInput::flush_waiting_input(std::uint64_t real_ns) {
@@ -141,74 +134,49 @@ std::optional<std::uint64_t> WindowInput::input_wait_ends() const {
 }
 
 void WindowInput::hold_pc_key(std::uint8_t scan_code, std::uint16_t word) {
-  if (scan_code >= pc_down_.size()) return;
-  if (pc_down_[scan_code]++ == 0) press(scan_code, word);
+  if (pc_.hold(scan_code)) pc_.press(scan_code, word);
 }
 
-void WindowInput::let_go_pc_key(std::uint8_t scan_code) {
-  // Both Ctrl keys are the PC's Ctrl: it goes up when the last one does.
-  if (scan_code < pc_down_.size() && pc_down_[scan_code] > 0 && --pc_down_[scan_code] == 0)
-    release(scan_code);
-}
+void WindowInput::let_go_pc_key(std::uint8_t scan_code) { pc_.let_go(scan_code); }
 
 void WindowInput::release_everything() {
   flush_pending_key();
   give_held_buttons();
   swallow_text_ = false;
-  for (std::size_t s = 0; s < pc_down_.size(); ++s)
-    if (pc_down_[s]) release(std::uint8_t(s));
   host_down_.fill(false);
   host_taken_.fill(false);
-  pc_down_.fill(0);
-  if (buttons_) set_buttons(0);
   buttons_ = 0;
-  last_pointer_.reset();
+  pc_.release_everything();
 }
 
 void WindowInput::match_lock_keys() {
-  pc::Keyboard& kb = pc::machine().keyboard;
-  SDL_Keymod host = SDL_GetModState();
-  std::uint8_t state = kb.shift_state() & ~(kCapsLockBit | kNumLockBit);
-  if (host & KMOD_CAPS) state |= kCapsLockBit;
-  if (host & KMOD_NUM) state |= kNumLockBit;
-  kb.set_shift_state(state);
+  const SDL_Keymod host = SDL_GetModState();
+  pc_.match_lock_keys(host & KMOD_CAPS, host & KMOD_NUM);
 }
 
 // --- the mouse ---------------------------------------------------------------------
 
 void WindowInput::set_captured(bool captured) {
   captured_ = captured;
-  mickeys_.reset();
-  last_pointer_.reset();
+  pc_.forget_motion();
+  pc_.forget_pointer();
 }
 
+// Only the pointer over the picture moves the mouse: the bars and the world
+// outside the window do not.
 void WindowInput::place_pointer(const ViewRect& view, int wx, int wy) {
-  MickeyPoint p = mickey_point(view, wx, wy);
-  if (!over_the_picture(p)) {
-    last_pointer_.reset();
-    return;
-  }
-  if (last_pointer_ && (p.x != last_pointer_->x || p.y != last_pointer_->y))
-    move_mouse(int(p.x - last_pointer_->x), int(p.y - last_pointer_->y));
-  last_pointer_ = p;
-  // The pointer stays where the host's pointer is, within the limits; a
-  // disabled driver follows nothing.
-  DriverPoint d = driver_point(p);
-  if (pc::machine().mouse.enabled()) place_mouse(d.x, d.y);
+  if (over_the_picture(mickey_point(view, wx, wy))) pc_.follow_pointer(view, wx, wy);
+  else pc_.forget_pointer();
 }
 
 void WindowInput::pointer_at(const ViewRect& view, int wx, int wy) {
-  last_pointer_.reset();
+  pc_.forget_pointer();
   place_pointer(view, wx, wy);
 }
 
 void WindowInput::motion(const SDL_MouseMotionEvent& event, const ViewRect& view) {
-  if (captured_) {
-    auto m = mickeys_.move(view, event.xrel, event.yrel);
-    if (m.dx || m.dy) move_mouse(m.dx, m.dy);
-    return;
-  }
-  place_pointer(view, event.x, event.y);
+  if (captured_) pc_.move_by(view, event.xrel, event.yrel);
+  else place_pointer(view, event.x, event.y);
 }
 
 void WindowInput::button(const SDL_MouseButtonEvent& event, const ViewRect& view) {
@@ -232,29 +200,7 @@ void WindowInput::give_held_buttons() {
   if (!held_buttons_) return;
   const HeldButtons held = *held_buttons_;
   held_buttons_.reset();
-  for (int i = 0; i < held.count; ++i) set_buttons(held.masks[std::size_t(i)]);
-}
-
-// --- delivery ------------------------------------------------------------------------
-
-void WindowInput::press(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
-  pc::Machine& m = pc::machine();
-  m.keyboard.press(scan_code, word, m.clock.now_ns());
-}
-
-void WindowInput::release(std::uint8_t scan_code) { pc::machine().keyboard.release(scan_code); }
-
-void WindowInput::type(std::uint8_t character) { pc::machine().keyboard.push(character); }
-
-void WindowInput::move_mouse(int dx_mickeys, int dy_mickeys) {
-  pc::machine().mouse.move(dx_mickeys, dy_mickeys);
-}
-
-void WindowInput::place_mouse(int x, int y) { pc::machine().mouse.point_at(x, y); }
-
-void WindowInput::set_buttons(std::uint16_t mask) {
-  pc::Machine& m = pc::machine();
-  m.mouse.set_buttons(mask, m.clock.now_ns());
+  for (int i = 0; i < held.count; ++i) pc_.set_buttons(held.masks[std::size_t(i)]);
 }
 
 }  // namespace front

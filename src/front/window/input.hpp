@@ -16,9 +16,9 @@
 // it, until no more can come with the last one's timestamp (SDL's clock has
 // passed it), a millisecond at most.
 //
-// Every input the PC receives from the window goes through the few delivery
-// functions at the end of the class, at the emulated moment it is applied.
-// WindowFront owns one and passes it the SDL events.
+// Every input the PC receives from the window goes through the fronts'
+// PC-input adapter (front/pc_input.hpp), at the emulated moment it is
+// applied. WindowFront owns one and passes it the SDL events.
 #pragma once
 
 #include <array>
@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 
+#include "front/pc_input.hpp"
 #include "front/view.hpp"
 
 struct SDL_KeyboardEvent;
@@ -52,7 +53,7 @@ class WindowInput {
 
   // The host's pointer left, entered, or the picture moved: the next place
   // it is seen at starts afresh, with no motion.
-  void forget_pointer() { last_pointer_.reset(); }
+  void forget_pointer() { pc_.forget_pointer(); }
   // The host's pointer is at (wx, wy), seen afresh (the picture moved under
   // it, or the PC stood still while it moved): the driver's pointer goes
   // there, with no motion.
@@ -94,24 +95,14 @@ class WindowInput {
   void give_held_buttons();
   void place_pointer(const ViewRect& view, int wx, int wy);
 
-  // --- delivery -------------------------------------------------------------
-  void press(std::uint8_t scan_code, std::optional<std::uint16_t> word);
-  void release(std::uint8_t scan_code);
-  void type(std::uint8_t character);  // text without a key (an input method)
-  void move_mouse(int dx_mickeys, int dy_mickeys);
-  void place_mouse(int x, int y);     // the driver's virtual point
-  void set_buttons(std::uint16_t mask);
-
   std::function<void(HostKey)> on_host_key_;
+  PcInput pc_;
 
   std::array<bool, 512> host_down_{};   // by SDL scancode: down and given to the PC
   std::array<bool, 512> host_taken_{};  // by SDL scancode: a host key, down
-  std::array<std::uint8_t, 128> pc_down_{};  // by PC scan code: how many hold it
   std::optional<PendingKey> pending_;
   bool swallow_text_ = false;  // the text event of a host key repeat, or of a key that typed no text
 
-  MickeyCounter mickeys_;
-  std::optional<MickeyPoint> last_pointer_;  // where the host's pointer was, over the picture
   std::uint16_t buttons_ = 0;  // as the host holds them
   std::optional<HeldButtons> held_buttons_;
   bool captured_ = false;

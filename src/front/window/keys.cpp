@@ -2,72 +2,17 @@
 
 #include <SDL_keyboard.h>
 
-#include <array>
-
 #include "front/code_page_437.hpp"
+#include "front/physical_keys.hpp"
 #include "pc/scancodes.hpp"
 
 namespace front {
 
-namespace scan = pc::scan;
-
 namespace {
 
-// PC scan codes by SDL scancode (USB HID usage), up to the keypad's period
-// and the ISO key left of Z; the modifiers follow at 224.
-constexpr std::array<std::uint8_t, SDL_SCANCODE_NONUSBACKSLASH + 1> kMainBlock = [] {
-  std::array<std::uint8_t, SDL_SCANCODE_NONUSBACKSLASH + 1> t{};
-  // Letters, a to z.
-  constexpr std::uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                        0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                        0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  for (int i = 0; i < 26; ++i) t[SDL_SCANCODE_A + i] = letters[i];
-  for (int i = 0; i < 10; ++i) t[SDL_SCANCODE_1 + i] = std::uint8_t(0x02 + i);  // 1..9, 0
-  t[SDL_SCANCODE_RETURN] = scan::kEnter;
-  t[SDL_SCANCODE_ESCAPE] = scan::kEsc;
-  t[SDL_SCANCODE_BACKSPACE] = scan::kBackspace;
-  t[SDL_SCANCODE_TAB] = scan::kTab;
-  t[SDL_SCANCODE_SPACE] = scan::kSpace;
-  t[SDL_SCANCODE_MINUS] = 0x0C;
-  t[SDL_SCANCODE_EQUALS] = 0x0D;
-  t[SDL_SCANCODE_LEFTBRACKET] = 0x1A;
-  t[SDL_SCANCODE_RIGHTBRACKET] = 0x1B;
-  t[SDL_SCANCODE_BACKSLASH] = 0x2B;
-  t[SDL_SCANCODE_NONUSHASH] = 0x2B;  // the ISO key left of Enter sits where \ is
-  t[SDL_SCANCODE_SEMICOLON] = 0x27;
-  t[SDL_SCANCODE_APOSTROPHE] = 0x28;
-  t[SDL_SCANCODE_GRAVE] = 0x29;
-  t[SDL_SCANCODE_COMMA] = 0x33;
-  t[SDL_SCANCODE_PERIOD] = 0x34;
-  t[SDL_SCANCODE_SLASH] = 0x35;
-  t[SDL_SCANCODE_CAPSLOCK] = scan::kCapsLock;
-  for (int i = 0; i < 10; ++i) t[SDL_SCANCODE_F1 + i] = std::uint8_t(scan::kF1 + i);
-  t[SDL_SCANCODE_F11] = scan::kF11;
-  t[SDL_SCANCODE_F12] = scan::kF12;
-  t[SDL_SCANCODE_SCROLLLOCK] = scan::kScrollLock;
-  t[SDL_SCANCODE_INSERT] = scan::kIns;
-  t[SDL_SCANCODE_HOME] = scan::kHome;
-  t[SDL_SCANCODE_PAGEUP] = scan::kPgUp;
-  t[SDL_SCANCODE_DELETE] = scan::kDel;
-  t[SDL_SCANCODE_END] = scan::kEnd;
-  t[SDL_SCANCODE_PAGEDOWN] = scan::kPgDn;
-  t[SDL_SCANCODE_RIGHT] = scan::kRight;
-  t[SDL_SCANCODE_LEFT] = scan::kLeft;
-  t[SDL_SCANCODE_DOWN] = scan::kDown;
-  t[SDL_SCANCODE_UP] = scan::kUp;
-  t[SDL_SCANCODE_NUMLOCKCLEAR] = scan::kNumLock;
-  t[SDL_SCANCODE_KP_DIVIDE] = 0x35;
-  t[SDL_SCANCODE_KP_MULTIPLY] = 0x37;
-  t[SDL_SCANCODE_KP_MINUS] = 0x4A;
-  t[SDL_SCANCODE_KP_PLUS] = 0x4E;
-  t[SDL_SCANCODE_KP_ENTER] = scan::kEnter;
-  // Keypad 1..9, 0, period: the navigation block's codes.
-  constexpr std::uint8_t keypad[11] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D,
-                                       0x47, 0x48, 0x49, 0x52, 0x53};
-  for (int i = 0; i < 11; ++i) t[SDL_SCANCODE_KP_1 + i] = keypad[i];
-  t[SDL_SCANCODE_NONUSBACKSLASH] = 0x56;  // the 102nd key
-  return t;
-}();
+// SDL names a key by its USB HID usage (physical_keys.hpp).
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_KP_ENTER == 0x58 &&
+              SDL_SCANCODE_NONUSBACKSLASH == 0x64 && SDL_SCANCODE_RALT == 0xE6);
 
 bool is_letter(SDL_Keycode k) { return k >= 'a' && k <= 'z'; }
 bool is_printable(SDL_Keycode k) { return k >= 32 && k <= 126; }
@@ -90,17 +35,7 @@ bool is_keys_own_character(std::uint8_t scan_code, SDL_Keycode keycode, std::uin
 
 }  // namespace
 
-std::uint8_t pc_scan_code(SDL_Scancode code) {
-  switch (code) {
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return scan::kCtrl;
-    case SDL_SCANCODE_LSHIFT: return scan::kLeftShift;
-    case SDL_SCANCODE_RSHIFT: return scan::kRightShift;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return scan::kAlt;
-    default: break;
-  }
-  if (code < 0 || std::size_t(code) >= kMainBlock.size()) return 0;
-  return kMainBlock[code];
-}
+std::uint8_t pc_scan_code(SDL_Scancode code) { return scan_code_for_usage(code); }
 
 bool types_text(SDL_Scancode code, std::uint16_t mods) {
   if (mods & (KMOD_CTRL | KMOD_LALT)) return false;

@@ -17,9 +17,8 @@
 
 namespace front {
 
-// The PC scan code of the key at `code`'s place, or 0 for a host key the PC
-// keyboard lacks (Windows keys, media keys). Right Ctrl and right Alt are the
-// PC's Ctrl and Alt; the keypad's Enter and / are Enter and /.
+// The PC scan code of the key at `code`'s place (physical_keys.hpp), or 0
+// for a host key the PC keyboard lacks (Windows keys, media keys).
 std::uint8_t pc_scan_code(SDL_Scancode code);
 
 // Whether a press of `code` with the SDL modifiers `mods` waits for the

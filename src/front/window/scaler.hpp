@@ -12,16 +12,14 @@
 // channels; unit tested on its own.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <vector>
 
+#include "front/image.hpp"
 #include "front/view.hpp"
 #include "pc/vga.hpp"
 
 namespace front {
-
-using ScreenRows = std::bitset<pc::kScreenHeight>;
 
 // Output rows [first, first + count).
 struct RowSpan {

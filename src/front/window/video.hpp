@@ -36,6 +36,12 @@ bool video_is_offscreen();
 enum class DrawingWay { kSurface, kRenderer };
 DrawingWay choose_drawing_way();
 
+// Says `text` in an error box titled `title` before any window opens (the
+// game cannot start), for a player who started it from a desktop menu. With
+// no display the box fails at once; the drivers that show nothing to anyone
+// (SDL_VIDEODRIVER offscreen or dummy) are not asked.
+void show_error_box(const char* title, const std::string& text);
+
 // Whether an OpenGL renderer draws with a rasteriser on the CPU (Mesa's
 // llvmpipe and softpipe, the classic swrast).
 bool is_software_gl(SDL_Renderer* renderer);
