@@ -49,19 +49,19 @@ std::optional<session::Script> load_scripted_run(const std::string& path,
   return script;
 }
 
-void use_program_files(pc::PowerOnSettings& settings, const ProgramInfo& info) {
+void use_program_files(pc::PowerOnSettings& settings, const pc::ProgramInfo& info) {
   settings.data_files = info.data_files;
   settings.data_file_size = info.data_file_size;
   settings.saved_files = info.saved_files;
 }
 
-void release_program_heap(const ProgramInfo& info) {
+void release_program_heap(const pc::ProgramInfo& info) {
   pc::release_heap();
   if (info.heap_released) info.heap_released();
 }
 
-int run_scripted(pc::Front& front, const pc::PowerOnSettings& settings, Program program,
-                 const ProgramInfo& info, const char* name) {
+int run_scripted(pc::Front& front, const pc::PowerOnSettings& settings, pc::Program program,
+                 const pc::ProgramInfo& info, const char* name) {
   power_on(front, settings);
   int status = 0;
   try {

@@ -10,40 +10,20 @@
 #include <vector>
 
 #include "pc/machine.hpp"
+#include "pc/program.hpp"
 #include "session/script.hpp"
 
 namespace launch {
 
 class CommandLine;
 
-using Program = void (*)();
-
-struct ProgramInfo {
-  // The files the program reads from its data directory, by the names it
-  // opens them with: a directory holding any of them is a data directory
-  // (launch/file_places.hpp), and each one missing is named on stderr.
-  std::vector<std::string> data_files;
-  // The size each data file has by its format, checked as it is opened.
-  pc::DataFileSize data_file_size = nullptr;
-  // The files the program saves and those it writes or locks on the way,
-  // so that a lost save is named by what was lost (file_messages.hpp).
-  std::vector<pc::SavedFile> saved_files;
-  // The program's controls, for --help.
-  std::string controls;
-  // Called when a run has ended and the PC has given back the program's
-  // heap (release_heap): the program forgets its own pointers into it, as
-  // a program loaded afresh has none, so that it can run again in the same
-  // process (the page's scripted runs, tests).
-  void (*heap_released)() = nullptr;
-};
-
 // What power-on needs to know of the program's files: its data files, their
 // sizes, its saves. Called by each front's entry before power-on.
-void use_program_files(pc::PowerOnSettings& settings, const ProgramInfo& info);
+void use_program_files(pc::PowerOnSettings& settings, const pc::ProgramInfo& info);
 
 // The end of a run: gives back what the program still held and lets the
 // program forget it. Called by each front's entry once the program stopped.
-void release_program_heap(const ProgramInfo& info);
+void release_program_heap(const pc::ProgramInfo& info);
 
 // Seconds since 1970 on the host's local clock (DOS keeps local time): the
 // PC's clock at power-on in the window and on the page.
@@ -81,8 +61,8 @@ inline constexpr int kSaveLostStatus = 5;
 // is ended (a non-zero status is said on stderr after `name`), gives back
 // its heap, and reports the video mode then set on stderr. The exit status:
 // the run's, or kSaveLostStatus for a run that ended well but lost a save.
-int run_scripted(pc::Front& front, const pc::PowerOnSettings& settings, Program program,
-                 const ProgramInfo& info, const char* name);
+int run_scripted(pc::Front& front, const pc::PowerOnSettings& settings, pc::Program program,
+                 const pc::ProgramInfo& info, const char* name);
 
 // zelbrock-headless [OPTION]... SCRIPT (--help lists the options)
 // Runs `program` on the input script SCRIPT (- for standard input); see
@@ -93,13 +73,13 @@ int run_scripted(pc::Front& front, const pc::PowerOnSettings& settings, Program 
 // 2 for a bad command line or script, 3 when the script ran out first, 4
 // when a snapshot could not be written, 5 when the run ended well but a
 // save could not be written.
-int run_headless(int argc, char** argv, Program program, const ProgramInfo& info = {});
+int run_headless(int argc, char** argv, pc::Program program, const pc::ProgramInfo& info = {});
 
 // zelbrock [OPTION]...: runs `program` in a window (SDL2), its data files
 // found by the search of launch/file_places.hpp, its saves in the XDG data
 // directory. Exit status 1 when the data files are nowhere to be found
 // (said on stderr and in a message box before any window opens).
-int run_window(int argc, char** argv, Program program, const ProgramInfo& info = {});
+int run_window(int argc, char** argv, pc::Program program, const pc::ProgramInfo& info = {});
 
 // The page's program, zelbrock.html (Emscripten): with no SCRIPT, runs
 // `program` on the page's canvas, HSCR.DAT kept in the browser's storage
@@ -108,6 +88,6 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info =
 // zelbrock-headless but --data-dir and --save-dir: the data files are in the
 // page, the saves in the browser's storage or in the scripted run's own
 // directory.
-int run_browser(int argc, char** argv, Program program, const ProgramInfo& info = {});
+int run_browser(int argc, char** argv, pc::Program program, const pc::ProgramInfo& info = {});
 
 }  // namespace launch

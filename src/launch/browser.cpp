@@ -20,14 +20,14 @@ namespace {
 constexpr const char* kDataDirectory = "/data";
 constexpr const char* kSaveDirectory = "/save";
 
-int run_on_canvas(pc::PowerOnSettings settings, Program program, const ProgramInfo& info) {
+int run_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc::ProgramInfo& info) {
   settings.directories = {kDataDirectory, kSaveDirectory};
   settings.program_name = "zelbrock";
   int status = 0;
   {
     // The front hands the page its keys at once: what is typed while the
     // saves load waits for the program.
-    front::BrowserFront front;
+    front::BrowserFront front(info.alt_keys);
     front::load_page_saves(kSaveDirectory);
     power_on(front, settings);
     front.start_clock();
@@ -47,7 +47,7 @@ int run_on_canvas(pc::PowerOnSettings settings, Program program, const ProgramIn
 
 }  // namespace
 
-int run_browser(int argc, char** argv, Program program, const ProgramInfo& info) {
+int run_browser(int argc, char** argv, pc::Program program, const pc::ProgramInfo& info) {
   pc::PowerOnSettings settings;
   use_program_files(settings, info);
   std::string script_path;

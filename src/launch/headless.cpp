@@ -11,7 +11,7 @@
 
 namespace launch {
 
-int run_headless(int argc, char** argv, Program program, const ProgramInfo& info) {
+int run_headless(int argc, char** argv, pc::Program program, const pc::ProgramInfo& info) {
   pc::PowerOnSettings settings;
   settings.program_name = "zelbrock-headless";
   const HostEnvironment host = HostEnvironment::of_this_process();

@@ -97,12 +97,13 @@ void tell_no_data(const std::string& why) {
 
 }  // namespace
 
-int run_window(int argc, char** argv, Program program, const ProgramInfo& info) {
+int run_window(int argc, char** argv, pc::Program program, const pc::ProgramInfo& info) {
   pc::PowerOnSettings settings;
   settings.epoch_seconds = local_epoch_seconds();
   const HostEnvironment host = HostEnvironment::of_this_process();
   PlaceChoices places;
   front::WindowOptions options;
+  options.pad = info.pad;
   CommandLine command_line("zelbrock", "[OPTION]...", "Plays Zelbrock in a window.");
   command_line.flag("no-mouse", "play without a mouse driver",
                     [&] { settings.mouse_present = false; });
@@ -114,9 +115,7 @@ int run_window(int argc, char** argv, Program program, const ProgramInfo& info) 
                       directory_name(places.save_dir));
   SessionOptions session;
   add_session_options(command_line, session);
-  command_line.notes(info.controls +
-                     "Game pads: D-pad or left stick = the arrows, A = x (turn clockwise),\n"
-                     "B = z (turn the other way), X = P (pause), Start = Enter, Back = Esc.\n\n"
+  command_line.notes(info.controls + info.pad_controls +
                      "In the window: Alt+Enter or F11 fullscreen; F12 screenshot\n"
                      "(zelbrock-0001.png, ...); Ctrl+F10 captures the mouse for mouse play\n"
                      "and lets it go. The game pauses while the window is in the background.\n\n" +

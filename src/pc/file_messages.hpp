@@ -20,26 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/program.hpp"
+
 namespace pc {
-
-// The size a data file has by its format, from its first two bytes (a
-// font's or a picture's width and height), and what it is by them ("a font
-// of 6 x 6"), for the message.
-struct DataFileShape {
-  std::uint64_t least = 0, most = 0;  // in bytes
-  std::string what;
-};
-// The program's rule for its data files: no shape for a name it has no
-// rule for.
-using DataFileSize = std::optional<DataFileShape> (*)(const std::string& name,
-                                                      std::uint8_t first, std::uint8_t second);
-
-// A file the program saves, and the files it uses only on the way there:
-// written and renamed over it, or locked around its update.
-struct SavedFile {
-  std::string name;
-  std::vector<std::string> companions;
-};
 
 struct FileMessages {
   std::string program = "zelbrock";  // the prefix of each message

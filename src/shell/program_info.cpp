@@ -38,8 +38,8 @@ std::optional<pc::DataFileShape> data_file_size(const std::string& name, uint8_t
 }
 }  // namespace
 
-launch::ProgramInfo program_info() {
-  launch::ProgramInfo info;
+pc::ProgramInfo program_info() {
+  pc::ProgramInfo info;
   info.data_files = {"6x6.blf",    "scrib.blf",  "BLANK.PIC",  "CHUNK1.PIC", "CHUNK2.PIC",
                      "CHUNK3.PIC", "CHUNK4.PIC", "CHUNK5.PIC", "CHUNK6.PIC", "CHUNK7.PIC",
                      "CHUNK8.PIC", "backg1.pic", "backg2.pic", "backg3.pic", "POINTER.PIC"};
@@ -56,6 +56,11 @@ launch::ProgramInfo program_info() {
       "In the menus and boxes: the arrows and Enter, or click (release over an option\n"
       "in the menus); n, a, o choose a style; Esc at the name prompt keeps the entry\n"
       "with an empty name; on the high-score screen any key or button goes back.\n\n";
+  info.pad_controls =
+      "Game pads: D-pad or left stick = the arrows, A = x (turn clockwise),\n"
+      "B = z (turn the other way), X = P (pause), Start = Enter, Back = Esc.\n\n";
+  info.pad = {'x', 'z', 'P'};
+  info.alt_keys = "p";  // Alt+P pauses
   // The font slots are the only long-lived pointers into the heap; a
   // program loaded afresh finds them empty.
   info.heap_released = [] {

@@ -1,16 +1,16 @@
-// What the executables tell the virtual PC about the program: the files it
-// reads from its data directory and its controls, for --help. Called by the
-// entries of zelbrock (launch/main_window.cpp) and zelbrock-headless
-// (launch/main_headless.cpp).
+// What the program tells the launcher, and through it the PC and the
+// fronts, about itself: the files it reads from its data directory and
+// saves, its controls for --help, what a pad's buttons type and the keys it
+// takes with Alt. Called by the three mains (src/launch).
 #pragma once
 
-#include "launch/boot.hpp"
+#include "pc/program.hpp"
 
 namespace zelbrock {
 
 // The data files are the fonts and pictures that main() and the menu screen
 // open, by the names they open them with; the build makes exactly these
 // (assets/).
-launch::ProgramInfo program_info();
+pc::ProgramInfo program_info();
 
 }  // namespace zelbrock

@@ -43,14 +43,14 @@ void draw_and_wait() {
 }
 
 // Runs `program` headless with the command-line arguments `args`.
-int run_with(std::vector<std::string> args, launch::Program program) {
+int run_with(std::vector<std::string> args, pc::Program program) {
   keys_read.clear();
   std::vector<char*> argv{const_cast<char*>("zelbrock-headless")};
   for (auto& a : args) argv.push_back(a.data());
   return launch::run_headless(int(argv.size()), argv.data(), program);
 }
 
-int run(const std::string& script, launch::Program program, std::vector<std::string> options = {}) {
+int run(const std::string& script, pc::Program program, std::vector<std::string> options = {}) {
   std::ofstream("run.script", std::ios::binary) << script;
   options.push_back("run.script");
   return run_with(options, program);

@@ -100,14 +100,14 @@ constexpr int kNamedKey = -1, kNoText = -2;
 // The page's keys, one line each in the order of browser_keys() (the page
 // names a key by its line): KeyboardEvent.code, then 1 or 0 for whether the
 // page keeps a press from the browser alone (or with Shift) and with Alt.
-std::string key_table() {
+std::string key_table(std::span<const std::uint8_t> alt_keys) {
   std::string t;
   BrowserModifiers alt;
   alt.alt = true;
   for (const BrowserKey& key : browser_keys()) {
     t += key.code;
-    t += game_takes_key(key.scan_code, {}) ? " 1" : " 0";
-    t += game_takes_key(key.scan_code, alt) ? " 1\n" : " 0\n";
+    t += program_takes_key(key.scan_code, {}, alt_keys) ? " 1" : " 0";
+    t += program_takes_key(key.scan_code, alt, alt_keys) ? " 1\n" : " 0\n";
   }
   return t;
 }
@@ -139,11 +139,11 @@ ColourTable rgba_colours(const pc::DacTable& dac) {
 void load_page_saves(const char* directory) { zb_page_load_saves(directory); }
 void tell_page_ended(int status) { zb_page_ended(status); }
 
-BrowserFront::BrowserFront()
+BrowserFront::BrowserFront(const std::string& alt_keys)
     : PacedFront({kSyncStepNs, kQuietSyncStepNs, kQuietAfterNs, kMinSleepNs, kIdleWaitNs},
                  rgba_colours, "the program waits for a key in text mode, where the page has no keyboard"),
       key_down_(browser_keys().size()) {
-  zb_page_take_keys(key_table().c_str(), event_codes().c_str());
+  zb_page_take_keys(key_table(keys_typing(alt_keys)).c_str(), event_codes().c_str());
 }
 
 std::uint64_t BrowserFront::real_now() const {

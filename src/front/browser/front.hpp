@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "front/paced_front.hpp"
@@ -50,7 +51,9 @@ class BrowserFront : public PacedFront {
   // A program blocked in a key wait looks again at least this often.
   static constexpr std::uint64_t kIdleWaitNs = 250'000'000;
 
-  BrowserFront();
+  // `alt_keys`: the keys the program takes with Alt (pc::ProgramInfo), which
+  // the page keeps from the browser.
+  explicit BrowserFront(const std::string& alt_keys);
 
   bool open_display() override;
   void close_display() override;

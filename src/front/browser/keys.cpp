@@ -1,5 +1,6 @@
 #include "front/browser/keys.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "front/code_page_437.hpp"
@@ -69,13 +70,22 @@ std::optional<std::uint16_t> browser_key_word(std::uint8_t scan_code, const KeyT
   return std::nullopt;
 }
 
-bool game_takes_key(std::uint8_t scan_code, const BrowserModifiers& mods) {
+bool program_takes_key(std::uint8_t scan_code, const BrowserModifiers& mods,
+                       std::span<const std::uint8_t> alt_keys) {
   if (scan_code == 0 || pc::is_shift_state_key(scan_code) || is_function_key(scan_code) ||
       scan_code == scan::kTab)
     return false;
   if (mods.meta || (mods.ctrl && !mods.alt_graph)) return false;
-  if (mods.alt && !mods.alt_graph) return scan_code == 0x19;  // Alt+P
+  if (mods.alt && !mods.alt_graph)
+    return std::find(alt_keys.begin(), alt_keys.end(), scan_code) != alt_keys.end();
   return true;
+}
+
+std::vector<std::uint8_t> keys_typing(const std::string& characters) {
+  std::vector<std::uint8_t> keys;
+  for (char c : characters)
+    if (auto key = pc::key_for_character(c)) keys.push_back(key->scan_code);
+  return keys;
 }
 
 }  // namespace front

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace front {
 
@@ -53,10 +55,16 @@ std::optional<std::uint16_t> browser_key_word(std::uint8_t scan_code, const KeyT
                                               const BrowserModifiers& mods);
 
 // Whether the page keeps the press from the browser (preventDefault): keys
-// the game uses, so that arrows, Space and PgUp do not scroll the page and
-// letters do not start the browser's find. The function keys, Tab, the
+// the program uses, so that arrows, Space and PgUp do not scroll the page
+// and letters do not start the browser's find. The function keys, Tab, the
 // modifier keys alone, anything with Ctrl or the OS key, and Alt with any
-// key but P (the game's Alt+P pause) stay the browser's.
-bool game_takes_key(std::uint8_t scan_code, const BrowserModifiers& mods);
+// key but those the program takes with Alt (`alt_keys`, PC scan codes) stay
+// the browser's.
+bool program_takes_key(std::uint8_t scan_code, const BrowserModifiers& mods,
+                       std::span<const std::uint8_t> alt_keys);
+
+// The PC keys that type `characters` (pc::ProgramInfo::alt_keys), by scan
+// code; characters the PC keyboard has no key for are left out.
+std::vector<std::uint8_t> keys_typing(const std::string& characters);
 
 }  // namespace front

@@ -49,7 +49,7 @@ WindowFront::WindowFront(WindowOptions options)
                  argb_colours,
                  "the program waits for a key in text mode, where the window front has no keyboard"),
       input_([this](WindowInput::HostKey key) { on_host_key(key); }),
-      pads_(input_),
+      pads_(input_, options.pad),
       focus_(options.focus_pause),
       replay_name_(options.replay_name),
       screenshot_directory_(options.screenshot_directory) {

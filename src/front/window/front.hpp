@@ -44,6 +44,7 @@
 #include "front/window/notice.hpp"
 #include "front/window/pad.hpp"
 #include "front/window/screen.hpp"
+#include "pc/program.hpp"
 
 union SDL_Event;
 struct SDL_WindowEvent;
@@ -56,6 +57,7 @@ struct WindowOptions {
   // Where F12 writes its screenshots, asked at each press (a pictures
   // directory made meanwhile counts); by default the save directory.
   std::function<std::string()> screenshot_directory;
+  pc::PadButtons pad;  // what the program's pad buttons type
 };
 
 class WindowFront : public PacedFront {

@@ -25,27 +25,28 @@ std::optional<PadInput::PcKey> bios_key(std::uint8_t scan_code,
 }
 
 std::optional<PadInput::PcKey> typed_key(char c) {
+  if (c == 0) return std::nullopt;
   auto key = pc::key_for_character(c);
   return key ? bios_key(key->scan_code, key->modifier) : std::nullopt;
 }
 }  // namespace
 
-std::optional<PadInput::PcKey> PadInput::key_for_button(int button) {
+std::optional<PadInput::PcKey> PadInput::key_for_button(int button) const {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return bios_key(scan::kUp);
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return bios_key(scan::kDown);
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return bios_key(scan::kLeft);
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return bios_key(scan::kRight);
-    case SDL_CONTROLLER_BUTTON_A: return typed_key('x');
-    case SDL_CONTROLLER_BUTTON_B: return typed_key('z');
-    case SDL_CONTROLLER_BUTTON_X: return typed_key('P');
+    case SDL_CONTROLLER_BUTTON_A: return typed_key(buttons_.a);
+    case SDL_CONTROLLER_BUTTON_B: return typed_key(buttons_.b);
+    case SDL_CONTROLLER_BUTTON_X: return typed_key(buttons_.x);
     case SDL_CONTROLLER_BUTTON_START: return bios_key(scan::kEnter);
     case SDL_CONTROLLER_BUTTON_BACK: return bios_key(scan::kEsc);
     default: return std::nullopt;
   }
 }
 
-std::optional<PadInput::PcKey> PadInput::key_for_control(int control) {
+std::optional<PadInput::PcKey> PadInput::key_for_control(int control) const {
   switch (control) {
     case kStickLeft: return bios_key(scan::kLeft);
     case kStickRight: return bios_key(scan::kRight);

@@ -1,14 +1,12 @@
 // Game pads as the PC's keyboard, through SDL's game controller interface,
-// as a key mapper does for a DOS game:
+// as a key mapper does for a DOS program:
 //
 //   D-pad, left stick   the arrow keys (the PC repeats them while held)
-//   A                   x (turn clockwise)
-//   B                   z (turn counter-clockwise)
-//   X                   P (pause)
-//   Start               Enter (menus, boxes, the name prompt)
+//   A, B, X             the keys the program names for them (pc::PadButtons)
+//   Start               Enter
 //   Back                Esc
 //
-// Pads plugged in while the game runs work at once; a pad pulled out lets go
+// Pads plugged in while the program runs work at once; a pad pulled out lets go
 // of its keys. The keys go in through WindowInput, so a key held on both the
 // keyboard and a pad goes up with the last of them.
 //
@@ -19,6 +17,8 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "pc/program.hpp"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -35,7 +35,7 @@ class PadInput {
     bool operator==(const PcKey&) const = default;
   };
   // The PC key of a pad button (SDL_GameControllerButton), if it has one.
-  static std::optional<PcKey> key_for_button(int button);
+  std::optional<PcKey> key_for_button(int button) const;
   // The stick's direction on one axis (-1, 0, +1) at `value` (-32768..32767),
   // when it was `was` before: a direction is taken past half way and kept
   // down to a third of the way, so a stick held near the edge does not
@@ -43,7 +43,8 @@ class PadInput {
   static int stick_direction(int value, int was);
   static constexpr int kStickOn = 16384, kStickOff = 10923;
 
-  explicit PadInput(WindowInput& input) : input_(input) {}
+  PadInput(WindowInput& input, const pc::PadButtons& buttons)
+      : input_(input), buttons_(buttons) {}
   ~PadInput();
   PadInput(const PadInput&) = delete;
   PadInput& operator=(const PadInput&) = delete;
@@ -70,7 +71,7 @@ class PadInput {
     std::array<bool, kControls> held{};
     int stick_x = 0, stick_y = 0;  // directions
   };
-  static std::optional<PcKey> key_for_control(int control);
+  std::optional<PcKey> key_for_control(int control) const;
   Pad* find(std::int32_t id);
   void open(int device_index);
   void close(std::int32_t id);
@@ -78,6 +79,7 @@ class PadInput {
   void let_go(Pad& pad);
 
   WindowInput& input_;
+  const pc::PadButtons buttons_;
   bool started_ = false;
   std::vector<Pad> pads_;
 };

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "front/browser/keys.hpp"
 #include "front/code_page_437.hpp"
@@ -84,7 +85,7 @@ TEST(BrowserKeys, KeyWords) {
     EXPECT_EQ(front::browser_key_word(c.scan, c.text, mods(c.held)), c.word) << c.what;
 }
 
-TEST(BrowserKeys, ThePageKeepsOnlyTheGamesKeysFromTheBrowser) {
+TEST(BrowserKeys, ThePageKeepsOnlyTheProgramsKeysFromTheBrowser) {
   const std::tuple<const char*, const char*, bool> cases[] = {
       {"ArrowDown", "", true},      {"ArrowUp", "S", true},      {"Space", "", true},
       {"PageUp", "", true},         {"KeyX", "", true},          {"Enter", "", true},
@@ -96,8 +97,9 @@ TEST(BrowserKeys, ThePageKeepsOnlyTheGamesKeysFromTheBrowser) {
       {"KeyF", "A", false},         {"ShiftLeft", "S", false},   {"AltLeft", "A", false},
       {"MetaLeft", "M", false},
   };
+  const std::vector<std::uint8_t> alt_keys = front::keys_typing("p");  // a program's Alt+P
   for (const auto& [code, held, kept] : cases)
-    EXPECT_EQ(front::game_takes_key(front::pc_scan_code_for(code), mods(held)), kept)
+    EXPECT_EQ(front::program_takes_key(front::pc_scan_code_for(code), mods(held), alt_keys), kept)
         << code << " with " << held;
 }
 

@@ -38,7 +38,7 @@ void copy_data_files() {
   }
 }
 
-int run_in_window(launch::Program program) {
+int run_in_window(pc::Program program) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // SDL hands pad events only to a focused window unless told otherwise,
   // and an offscreen window never has the focus.

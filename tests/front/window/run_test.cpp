@@ -28,7 +28,7 @@ using namespace zb_window_test;
 
 namespace fs = std::filesystem;
 
-int run_in_window(launch::Program program, const char* video_driver = "offscreen") {
+int run_in_window(pc::Program program, const char* video_driver = "offscreen") {
   setenv("SDL_VIDEODRIVER", video_driver, 1);
   char name[] = "window_tests";
   char save_here[] = "--save-dir=.";  // screenshots too, with no pictures directory
@@ -438,7 +438,7 @@ void show_a_notice(void (*cause)()) {
 TEST(WindowRun, AScreenshotOrALostSaveIsSaidInANoticeOverThePicture) {
   struct Case {
     const char* what;
-    launch::Program program;
+    pc::Program program;
     const char* on_stderr;
   };
   const Case cases[] = {
