@@ -94,6 +94,13 @@ int open_regular_file(const std::string& path, int flags) {
   return keep_if_regular(fd, path, flags);
 }
 
+int create_new_file(const std::string& path) {
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kAlwaysFlags;
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return -1;
+  return keep_if_regular(fd, path, flags);
+}
+
 int create_fresh_file(const std::string& path, bool also_read) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {

@@ -7,8 +7,8 @@
 // turned away with EISDIR. A file written is always a new one:
 // a stale regular file or link under its name is removed first and the file
 // is then created exclusively, so a link is never followed to a file
-// elsewhere. Called by the DOS files (dos_file.cpp) and the headless
-// front's snapshots (session/headless.cpp).
+// elsewhere. Called by the DOS files (dos_file.cpp), the headless front's
+// snapshots (session/headless.cpp) and the recorder (session/record.cpp).
 //
 // A lock on an open file (flock) is what lets two copies of the program
 // share one save directory: the kernel lets it go when its holder closes
@@ -26,6 +26,11 @@ namespace pc {
 // for reading only may be reached through a link; one opened for writing
 // may not.
 int open_regular_file(const std::string& path, int flags);
+
+// A descriptor of a new regular file at `path`, created for writing, or -1
+// with errno set: EEXIST when anything is under the name already, a link
+// included (it is neither followed nor replaced).
+int create_new_file(const std::string& path);
 
 // A descriptor of a new, empty regular file at `path`, for writing (and
 // reading, with `also_read`), or -1 with errno set. Whatever else is under

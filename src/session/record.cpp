@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "pc/dos_directory.hpp"
+#include "pc/host_file.hpp"
 #include "pc/scancodes.hpp"
 #include "pc/version.hpp"
 #include "session/script.hpp"
@@ -40,10 +41,11 @@ std::string key_comment(std::uint8_t scan_code, std::optional<std::uint16_t> wor
   return "";
 }
 
-// The file for a recording: a new one, or with `replace` an existing
-// regular file emptied. Never follows a link; never blocks on a pipe.
+// The file for a recording, opened as every host file is (pc/host_file.hpp):
+// a new one, or with `replace` an existing regular file emptied. Never
+// follows a link; never blocks on a pipe.
 int open_recording(const std::string& path, bool replace, std::string& error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = pc::create_new_file(path);
   if (fd >= 0) return fd;
   if (errno == EEXIST && !replace) {
     error = path + " exists: give another name, or add --overwrite to replace it";
@@ -57,14 +59,12 @@ int open_recording(const std::string& path, bool replace, std::string& error) {
       return -1;
     }
     // Checked again on what was opened, in case the name changed meanwhile.
-    fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-      ::close(fd);
+    fd = pc::open_regular_file(path, O_WRONLY | O_TRUNC);
+    if (fd >= 0) return fd;
+    if (errno == EINVAL || errno == EISDIR || errno == ELOOP) {
       error = not_regular;
       return -1;
     }
-    if (fd >= 0 && ftruncate(fd, 0) == 0 && fcntl(fd, F_SETFL, 0) == 0) return fd;
-    if (fd >= 0) ::close(fd);
   }
   error = "cannot create the recording " + path + ": " + std::strerror(errno);
   return -1;
