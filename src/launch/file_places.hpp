@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/dos_directory.hpp"
+#include "pc/machine.hpp"
 
 namespace launch {
 
