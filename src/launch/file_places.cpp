@@ -1,16 +1,11 @@
 #include "launch/file_places.hpp"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "pc/dos_directory.hpp"
+#include "pc/host_file.hpp"
 
 #ifndef ZELBROCK_INSTALLED_DATA_DIR
 #define ZELBROCK_INSTALLED_DATA_DIR ""
@@ -27,17 +22,6 @@ std::string variable(const HostEnvironment& host, const char* name) {
 }
 
 std::string normal(const fs::path& path) { return path.lexically_normal().string(); }
-
-std::string home_of_this_user() {
-  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
-  passwd entry{}, *found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-      found->pw_dir && found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return {};
-}
 
 // The value of XDG_PICTURES_DIR in a user-dirs.dirs file: a double-quoted
 // "$HOME/..." or absolute path, with shell escapes. Empty when the file does
@@ -71,7 +55,7 @@ std::string pictures_entry(const std::string& file, const std::string& home) {
 HostEnvironment HostEnvironment::of_this_process() {
   HostEnvironment host;
   host.variable = [](const char* name) -> const char* { return std::getenv(name); };
-  host.home = home_of_this_user();
+  host.home = pc::home_directory();
   std::error_code error;
   fs::path exe = fs::read_symlink("/proc/self/exe", error);
   if (!error && exe.is_absolute()) host.executable_directory = exe.parent_path().string();
@@ -138,21 +122,6 @@ std::string default_save_directory(const HostEnvironment& host) {
   return (fs::path(host.home) / ".local" / "share" / "zelbrock").string();
 }
 
-std::string make_directory(const std::string& directory, unsigned mode) {
-  if (directory.empty()) return "no directory named";
-  // Each step as the kernel resolves it (mkdir -p does the same): "a/.."
-  // is the parent of what the link a points to, not the directory itself.
-  const fs::path path(directory);
-  fs::path partial;
-  for (const fs::path& part : path) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), mode_t(mode)) != 0 && errno != EEXIST) return std::strerror(errno);
-  }
-  std::error_code error;
-  if (!fs::is_directory(path, error)) return "it is not a directory";
-  return {};
-}
-
 std::string pictures_directory(const HostEnvironment& host) {
   std::string config = variable(host, "XDG_CONFIG_HOME");
   if (config.empty() || config[0] != '/') config = host.home.empty() ? "" : host.home + "/.config";
@@ -170,7 +139,7 @@ std::string screenshot_directory(const std::string& save_directory, const HostEn
   std::string pictures = pictures_directory(host);
   if (pictures.empty()) return save_directory;
   std::string ours = normal(fs::path(pictures) / "Zelbrock");
-  if (make_directory(ours, 0777).empty()) return ours;  // as the user's umask makes folders
+  if (pc::make_directory(ours, 0777).empty()) return ours;  // as the user's umask makes folders
   return save_directory;
 }
 
@@ -225,7 +194,7 @@ SettledPlaces settle_places(const PlaceChoices& choices, FrontKind front,
         "no home directory to keep the saves in: they go to the current directory "
         "(--save-dir DIR chooses one)");
     dirs.save = ".";
-  } else if (std::string why = make_directory(dirs.save); !why.empty()) {
+  } else if (std::string why = pc::make_directory(dirs.save); !why.empty()) {
     settled.warnings.push_back("cannot make the save directory " + dirs.save + ": " + why);
   }
   if (files.empty() && choices.data_dir.empty()) dirs.data = dirs.save;

@@ -54,14 +54,9 @@ DataDirectorySearch find_data_directory(const std::string& chosen,
 
 // $XDG_DATA_HOME/zelbrock (an absolute XDG_DATA_HOME only, as the XDG base
 // directories say), else ~/.local/share/zelbrock; empty when there is no
-// home either. Not tidied: a ".." in it is the kernel's to resolve.
+// home either. Not tidied: a ".." in it is the kernel's to resolve. It is
+// made with pc::make_directory (host_file.hpp).
 std::string default_save_directory(const HostEnvironment& host);
-
-// Creates `directory` and its missing parents with `mode` (by default for
-// the user alone, as the XDG base directories ask), each part as the kernel
-// resolves the path, so that the directory made is the one its files are
-// opened in. Empty when it exists as a directory afterwards; else why not.
-std::string make_directory(const std::string& directory, unsigned mode = 0700);
 
 // The user's pictures directory as xdg-user-dir finds it: XDG_PICTURES_DIR
 // from $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else from

@@ -56,6 +56,18 @@ enum class FileLock {
   kFailed,       // any other error; errno says which
 };
 
+// --- the host's directories ------------------------------------------------
+
+// Creates `directory` and its missing parents with `mode` (by default for
+// the user alone, as the XDG base directories ask), each part as the kernel
+// resolves the path, so that the directory made is the one its files are
+// opened in. Empty when it exists as a directory afterwards; else why not.
+std::string make_directory(const std::string& directory, unsigned mode = 0700);
+
+// The home directory of the user running the program: $HOME when it is an
+// absolute path, else the password database's; empty when unknown.
+std::string home_directory();
+
 // Takes the exclusive lock of the whole file open as `fd`, waiting at most
 // `patience` for another holder to let it go. Two descriptors of separate
 // opens conflict even within one process.

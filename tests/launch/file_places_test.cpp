@@ -2,8 +2,6 @@
 // screenshots, against a tree of directories made for each test.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -113,32 +111,6 @@ TEST_F(FilePlacesTest, SaveDirectoryFollowsXdgDataHome) {
     EXPECT_EQ(launch::default_save_directory(host_), c.expected)
         << (c.xdg_data_home ? c.xdg_data_home : "(unset)") << ", home " << c.home;
   }
-}
-
-TEST_F(FilePlacesTest, MakeDirectoryCreatesTheMissingPartsForTheUserAlone) {
-  const std::string deep = path("a/b/c");
-  EXPECT_EQ(launch::make_directory(deep), "");
-  EXPECT_TRUE(fs::is_directory(deep));
-  struct stat st{};
-  ASSERT_EQ(stat(deep.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(launch::make_directory(deep), "");  // already there
-  std::ofstream(root_ / "file") << "x";
-  EXPECT_NE(launch::make_directory(path("file")), "");
-  EXPECT_NE(launch::make_directory(path("file/below")), "");
-}
-
-// "a/../newdir" with the link a: made where the kernel, and so every open
-// of a file in it, takes it (beside the link's target), as mkdir -p does.
-TEST_F(FilePlacesTest, MakeDirectoryFollowsTheKernelThroughALinkAndDotDot) {
-  fs::create_directories(root_ / "real/inner");
-  fs::create_directory_symlink(root_ / "real/inner", root_ / "a");
-  const std::string through = path("a/../newdir");
-  EXPECT_EQ(launch::make_directory(through), "");
-  EXPECT_TRUE(fs::is_directory(root_ / "real/newdir"));
-  EXPECT_FALSE(fs::exists(root_ / "newdir"));
-  std::ofstream(through + "/HSCR.DAT") << "x";
-  EXPECT_TRUE(fs::exists(root_ / "real/newdir/HSCR.DAT"));
 }
 
 TEST_F(FilePlacesTest, PicturesDirectoryAsUserDirsSetsIt) {
