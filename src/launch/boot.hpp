@@ -83,11 +83,11 @@ int run_window(int argc, char** argv, pc::Program program, const pc::ProgramInfo
 
 // The page's program, zelbrock.html (Emscripten): with no SCRIPT, runs
 // `program` on the page's canvas, HSCR.DAT kept in the browser's storage
-// (launch/browser.cpp); with a SCRIPT, runs it as zelbrock-headless does, handing
-// each snapshot to the page (front/browser/script.cpp). The options are those of
-// zelbrock-headless but --data-dir and --save-dir: the data files are in the
-// page, the saves in the browser's storage or in the scripted run's own
-// directory.
+// (launch/browser.cpp); with a SCRIPT, runs it as zelbrock-headless does,
+// handing each snapshot to the page (front/browser/script.cpp). The options
+// are those of zelbrock-headless but --data-dir and --save-dir: the data
+// files are in the page, the saves in the browser's storage or in the
+// scripted run's own directory.
 int run_browser(int argc, char** argv, pc::Program program, const pc::ProgramInfo& info = {});
 
 }  // namespace launch

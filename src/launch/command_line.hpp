@@ -3,8 +3,8 @@
 // `--help` and `--version` answer and exit, an unknown option or a bad
 // value is a one-line error followed by the usage on stderr (status 2).
 //
-// Each front (launch/headless.cpp, launch/window.cpp) describes its options with
-// `flag`, `option` and `operand`, then calls `parse`.
+// Each front (launch/headless.cpp, launch/window.cpp) describes its options
+// with `flag`, `option` and `operand`, then calls `parse`.
 #pragma once
 
 #include <functional>

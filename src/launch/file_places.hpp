@@ -1,8 +1,9 @@
-// Where the program's files are kept on the host: the data directory found
-// by a search, the save directory after the XDG base directories, and where
-// screenshots go. The fronts' entry points (launch/window.cpp, launch/headless.cpp)
-// settle the directories with these before power-on; the window front asks
-// for the screenshot directory when F12 is pressed.
+// Where the program's files are kept on the host: the data directory found by
+// a search, the save directory after the XDG base directories, and where
+// screenshots go. The fronts' entry points (launch/window.cpp,
+// launch/headless.cpp) settle the directories with these before power-on;
+// the window front asks for the screenshot directory (through
+// WindowOptions) when F12 is pressed.
 //
 // The data directory, in this order: the one chosen (--data-dir), else
 // $ZELBROCK_DATA_DIR, else the running executable's own directory (the

@@ -26,8 +26,8 @@
 // more than zelbrock-headless reads (16 MiB, a year of waits and jumps), the
 // recorder says so on stderr once and stops there; the game goes on.
 //
-// run_window (launch/window.cpp) owns it for the run: create, start after power-on,
-// finish when the program has ended, before the window front goes.
+// run_window (launch/window.cpp) owns it for the run: create, start after
+// power-on, finish when the program has ended, before the window front goes.
 #pragma once
 
 #include <cstdint>

@@ -3,13 +3,13 @@
 // and mouse driver, and paces the emulated clock against real time, sleeping
 // (ASYNCIFY) whenever the PC is ahead, so that the tab stays nearly idle.
 //
-// The machine calls it (front.hpp): open_display/close_display on mode sets,
+// The machine calls it (pc/front.hpp): open_display/close_display on mode
 // sync when the emulated clock reaches the wake time sync returned last,
 // wait_for_input when the program waits for a key, saved_files_changed when
 // HSCR.DAT was written (what changed is stored in IndexedDB then),
 // refresh_saved_files before it is read (what another tab stored is brought
-// in), lock_saved_files and unlock_saved_files around the program's lock
-// (the Web Lock all the page's tabs share). run_browser (launch/browser.cpp) owns
+// in), lock_saved_files and unlock_saved_files around the program's lock (the
+// Web Lock all the page's tabs share). run_browser (launch/browser.cpp) owns
 // it for the run.
 //
 // The page's script (web/page.js) queues the events and keeps the pause

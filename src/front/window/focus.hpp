@@ -6,8 +6,8 @@
 // video memory. When the focus comes back the front re-bases its pacing on
 // the clock as it stood, so there is no jump. `--no-focus-pause` turns it off.
 //
-// The front (front/window/front.cpp) reports the window's focus events here, asks
-// `pausing` after each batch of events and then waits in its own loop.
+// The front (front/window/front.cpp) reports the window's focus events here,
+// asks `pausing` after each batch of events and then waits in its own loop.
 #pragma once
 
 #include <cstdint>

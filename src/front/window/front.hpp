@@ -3,10 +3,10 @@
 // against real time so that the program runs at the virtual PC's speed and
 // leaves the host's CPU nearly idle.
 //
-// The machine calls it (front.hpp): open_display/close_display on mode sets,
+// The machine calls it (pc/front.hpp): open_display/close_display on mode
 // sync when the emulated clock reaches the wake time sync returned last,
-// wait_for_input when the program waits for a key. run_window (launch/window.cpp)
-// owns it for the run.
+// wait_for_input when the program waits for a key. run_window
+// (launch/window.cpp) owns it for the run.
 //
 // Between syncs the host sleeps in SDL's event wait, so input is handled as
 // soon as it comes and the host does nothing while nothing happens; the

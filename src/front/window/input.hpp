@@ -1,11 +1,12 @@
 // The host's keyboard and mouse as the PC's, for the window front.
 //
 // Keys: a host key goes down as the PC key at its place on a US keyboard
-// (front/window/keys.hpp), with the character the host's text event gives it; the
-// PC repeats held keys itself, at its typematic rate. Keys the front takes
-// for itself (Alt+Enter and F11, F12, Ctrl+F10) never reach the PC. The pads
-// (front/window/pad.hpp) hold PC keys through hold_pc_key and let_go_pc_key; a PC
-// key held by several host keys or pad controls goes up with the last.
+// (front/window/keys.hpp), with the character the host's text event gives it;
+// the PC repeats held keys itself, at its typematic rate. Keys the front
+// takes for itself (Alt+Enter and F11, F12, Ctrl+F10) never reach the PC. The
+// pads (front/window/pad.hpp) hold PC keys through hold_pc_key and
+// let_go_pc_key; a PC key held by several host keys or pad controls goes up
+// with the last.
 //
 // Mouse: without capture the driver's pointer follows the host's pointer
 // while it is over the picture, and that motion counts as mickeys; the bars,

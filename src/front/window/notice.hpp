@@ -2,10 +2,10 @@
 // presented image for a few seconds, such as where a screenshot went or that
 // a score could not be saved, which a player who started the game from the
 // desktop would never see on stderr. Written in the front's own font
-// (front/window/font.hpp) over a darkened band, laid over the presented image like
-// the pause line and never into video memory: the game's screens stay as the
-// PC draws them, and screenshots never show a notice. A notice lasts in real
-// time, paused or not; a new one takes the place of the one before.
+// (front/window/font.hpp) over a darkened band, laid over the presented image
+// like the pause line and never into video memory: the game's screens stay as
+// the PC draws them, and screenshots never show a notice. A notice lasts in
+// real time, paused or not; a new one takes the place of the one before.
 //
 // WindowFront owns one: it shows a notice, asks `run_out` at each look at the
 // screen, and draws the notice into each image it presents.

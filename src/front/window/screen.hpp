@@ -1,9 +1,9 @@
 // The window of the window front and the drawing of the picture into it.
 //
-// The picture is the 320 x 200 image the front builds (0xAARRGGBB: the
-// screen through the DAC, the driver's cursor, the pause's dimming), shown
-// in the largest 4:3 area of whatever size the window really has at each
-// present, with black bars around it. Two ways to draw (front/window/video.hpp):
+// The picture is the 320 x 200 image the front builds (0xAARRGGBB: the screen
+// through the DAC, the driver's cursor, the pause's dimming), shown in the
+// largest 4:3 area of whatever size the window really has at each present,
+// with black bars around it. Two ways to draw (front/window/video.hpp):
 //
 // - the window surface, in software: only the rows that changed are scaled
 //   (front/window/scaler.hpp) and sent to the display;
