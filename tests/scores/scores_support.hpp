@@ -62,6 +62,7 @@ inline Entries ten_entries(const std::vector<std::string>& scores) {
   return e;
 }
 
+// The scores of a full table, best first.
 inline const std::vector<std::string> kTenScores = {"1000", "900", "800", "700", "600",
                                                     "500",  "400", "300", "200", "100"};
 
