@@ -27,7 +27,7 @@ check() {  # check DESCRIPTION COMMAND...
 finish() { [ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }; exit 0; }
 
 if [ "$step" = build ]; then
-  ensure_packages lintian || exit 1
+  need_tools lintian:lintian dpkg-buildflags:dpkg-dev dpkg-shlibdeps:dpkg-dev file:file || exit 1
   rm -rf "$work"
   mkdir -p "$work"
   if ! "$top/scripts/package" "$work/build" >"$work/package.log" 2>&1; then
@@ -65,6 +65,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: installing a package needs root"
   exit 77
 fi
+need_tools man:man-db || exit 1
 
 # One package test at a time on this machine, whichever tree it runs from.
 lock_dir=/run/lock

@@ -16,7 +16,7 @@ work=$2
 installed_data=$3  # the data directory compiled in, searched last
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/scripts/packages.sh"
-ensure_packages desktop-file-utils appstream man-db gzip || exit 1
+need_tools desktop-file-validate:desktop-file-utils appstreamcli:appstream man:man-db || exit 1
 
 app_id=org.zelbrock.Zelbrock
 failures=0
