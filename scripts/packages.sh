@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Debian packages Zelbrock needs, and the functions that install them or
 # check for them. Sourced by the other scripts.
 
@@ -102,15 +103,15 @@ apt_waiting() {
 # says which commands are missing, with the package that holds each, and
 # fails when any is.
 need_tools() {
-  local pair command missing=0
+  local pair command lacking=0
   for pair in "$@"; do
     command=${pair%%:*}
     if ! command -v "$command" >/dev/null; then
       echo "FAILED: $command is missing: install the Debian package ${pair#*:} (scripts/test does)"
-      missing=1
+      lacking=1
     fi
   done
-  return $missing
+  return $lacking
 }
 
 # Everything that scripts/test and the tests it runs need.

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# bench/fresh_machine.sh DIR [CPUS]
+#
+# Times CI (.ci/run, which runs scripts/test) as on a new Debian 12 machine
+# that has none of the packages: a minimal Debian 12 made with debootstrap
+# (once, kept as DIR/base.tar; with git and ca-certificates, as on a machine
+# that has cloned the repository) is unpacked anew into DIR/root, a clean
+# clone of this tree's last commit is put in /root/zelbrock there, and
+# `CI=true bash .ci/run` runs in it as root, in a chroot with mount and
+# process namespaces of its own: its mounts and every process it started
+# end with it. CPUS (such as 0,1) pins the run to those cores with taskset,
+# as on a machine with that many.
+#
+# Needs root, debootstrap and the network (Debian's mirror, npm's registry).
+# DIR is outside the tree. The run's output goes to DIR/run.log; the last
+# line printed is the time the run took and its exit status.
+set -euo pipefail
+dir=${1:?usage: bench/fresh_machine.sh DIR [CPUS]}
+cpus=${2:-}
+top=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+case "$dir/" in
+  "$top"/*) echo "fresh_machine: $dir is inside the tree" >&2; exit 2 ;;
+esac
+[ "$(id -u)" = 0 ] || { echo "fresh_machine: needs root (debootstrap, chroot, mount)" >&2; exit 2; }
+mirror=http://deb.debian.org/debian
+
+if [ ! -f "$dir/base.tar" ]; then
+  echo "== debootstrap: a minimal Debian 12 in $dir/base"
+  rm -rf "$dir/base"
+  debootstrap --variant=minbase --include=git,ca-certificates bookworm "$dir/base" "$mirror" \
+    >"$dir/debootstrap.log"
+  tar -C "$dir/base" -cf "$dir/base.tar.part" .
+  mv "$dir/base.tar.part" "$dir/base.tar"
+  rm -rf "$dir/base"
+fi
+
+root=$dir/root
+rm -rf "$root"
+mkdir "$root"
+tar -C "$root" -xf "$dir/base.tar"
+cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb http://deb.debian.org/debian-security bookworm-security main
+EOF
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+printf '127.0.0.1 localhost\n::1 localhost\n' >"$root/etc/hosts"
+git clone -q --no-hardlinks "$top" "$root/root/zelbrock"
+
+pin=()
+[ -z "$cpus" ] || pin=(taskset -c "$cpus")
+echo "== CI=true bash .ci/run in $root/root/zelbrock${cpus:+, on cores $cpus}"
+start=$(date +%s)
+status=0
+unshare --mount --pid --fork --propagation private \
+  "${pin[@]}" bash -c '
+    root=$1
+    mount -t proc proc "$root/proc"
+    mount --bind /sys "$root/sys"
+    mount --bind /dev "$root/dev"
+    mount --bind /dev/pts "$root/dev/pts"
+    mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
+    exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CI=true \
+      PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      bash -c "cd /root/zelbrock && bash .ci/run"' fresh-machine "$root" \
+  >"$dir/run.log" 2>&1 || status=$?
+seconds=$(($(date +%s) - start))
+tail -n 5 "$dir/run.log"
+printf 'fresh machine%s: %d min %02d s, exit status %d (%s)\n' "${cpus:+ on cores $cpus}" \
+  $((seconds / 60)) $((seconds % 60)) "$status" "$dir/run.log"
+exit "$status"
