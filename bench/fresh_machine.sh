@@ -45,7 +45,11 @@ deb $mirror bookworm main
 deb $mirror bookworm-updates main
 deb http://deb.debian.org/debian-security bookworm-security main
 EOF
+# On this host's network: its name server, and the certificate authorities
+# it trusts (npm's registry is reached over HTTPS).
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp /etc/ssl/certs/ca-certificates.crt "$root/usr/local/share/ca-certificates/host.crt"
+chroot "$root" update-ca-certificates >/dev/null
 printf '127.0.0.1 localhost\n::1 localhost\n' >"$root/etc/hosts"
 git clone -q --no-hardlinks "$top" "$root/root/zelbrock"
 

@@ -49,7 +49,8 @@ if [ "$step" = build ]; then
               ./usr/share/metainfo/org.zelbrock.Zelbrock.metainfo.xml \
               ./usr/share/icons/hicolor/48x48/apps/org.zelbrock.Zelbrock.png \
               ./usr/share/man/man6/zelbrock.6.gz ./usr/share/man/man6/zelbrock-headless.6.gz \
-              ./usr/share/doc/zelbrock/copyright ./usr/share/doc/zelbrock/changelog.Debian.gz; do
+              ./usr/share/doc/zelbrock/copyright ./usr/share/doc/zelbrock/changelog.Debian.gz \
+              ./usr/share/doc/zelbrock/docs/headless.md; do
     check "the package holds $path" grep -qxF "$path" "$work/contents"
   done
   depends=$(dpkg-deb -f "$work/zelbrock.deb" Depends)
