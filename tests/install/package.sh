@@ -3,7 +3,9 @@
 #
 # build:   makes the Debian package with scripts/package in WORK_DIR/build and
 #          checks it: lintian reports no errors (its warnings are listed), the
-#          files are where Debian puts a game's, the dependencies are filled in.
+#          same package comes out again when scripts/package is started from
+#          elsewhere, the files are where Debian puts a game's, the
+#          dependencies are filled in.
 # install: installs that package with dpkg -i, runs the installed programs
 #          from an empty directory (the menu drawn as GAME_DIR's program draws
 #          it), and removes the package again. Skipped (status 77) when not
@@ -41,6 +43,17 @@ if [ "$step" = build ]; then
   lintian --tag-display-limit 0 "$work/zelbrock.deb" >"$work/lintian.out" 2>"$work/lintian.err"
   cat "$work/lintian.out"
   check "lintian reports no errors" test -z "$(grep '^E: ' "$work/lintian.out")"
+
+  # The same package again, started from another directory a while later:
+  # nothing is compiled again unless the flags changed with the directory,
+  # and a package that took the time of its making would differ.
+  if (cd / && "$top/scripts/package" "$work/build") >"$work/package-again.log" 2>&1; then
+    check "scripts/package started from / gives the same package, byte for byte" \
+      cmp "$work/zelbrock.deb" "$(tail -n 1 "$work/package-again.log")"
+  else
+    cat "$work/package-again.log"
+    check "scripts/package started from /" false
+  fi
 
   dpkg-deb -c "$work/zelbrock.deb" | awk '{print $NF}' >"$work/contents"
   for path in ./usr/games/zelbrock ./usr/games/zelbrock-headless \

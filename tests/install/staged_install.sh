@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # tests/install/staged_install.sh BUILD_DIR WORK_DIR INSTALLED_DATA_DIR
 #
-# Installs the build into a staging directory (DESTDIR, prefix /opt/zelbrock)
-# and runs what was installed as a player would, from directories that hold
-# none of its files: the headless program draws the menu exactly as the
-# build tree's does; --save-dir takes the high-score table; a picture in the
+# Installs the build into a staging directory (DESTDIR, prefix /opt/zelbrock,
+# stripped) and runs what was installed as a player would, from directories
+# that hold none of its files: the headless program draws the menu exactly
+# as the build tree's does; --save-dir takes the high-score table; a picture in the
 # save directory is the one the menu shows; the window program (SDL's
 # offscreen driver) makes its save directory in $XDG_DATA_HOME and, copied
 # where no data files are, stops with status 1 and says where it looked.
@@ -34,12 +34,14 @@ mkdir -p "$work"
 stage=$work/stage
 prefix=/opt/zelbrock
 root=$stage$prefix
-if ! DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >"$work/install.log"; then
+if ! DESTDIR=$stage cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log"; then
   cat "$work/install.log"
   echo "FAILED: cmake --install"
   exit 1
 fi
 unset ZELBROCK_DATA_DIR
+check "the programs are installed stripped, as the README installs them" \
+  test -z "$(readelf -S "$root/bin/zelbrock-headless" | grep -F .symtab)"
 
 # --- the headless program, installed ---------------------------------------------
 menu_script='wait 1s
