@@ -12,8 +12,9 @@
 # as on a machine with that many.
 #
 # Needs root, debootstrap and the network (Debian's mirror, npm's registry).
-# DIR is outside the tree. The run's output goes to DIR/run.log; the last
-# line printed is the time the run took and its exit status.
+# DIR is outside the tree. The run's output goes to DIR/run.log; printed are
+# its steps with the second each began, and last the time the whole run took
+# and its exit status.
 set -euo pipefail
 dir=${1:?usage: bench/fresh_machine.sh DIR [CPUS]}
 cpus=${2:-}
@@ -49,15 +50,29 @@ EOF
 # it trusts (npm's registry is reached over HTTPS).
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp /etc/ssl/certs/ca-certificates.crt "$root/usr/local/share/ca-certificates/host.crt"
-chroot "$root" update-ca-certificates >/dev/null
+chroot "$root" update-ca-certificates >/dev/null 2>&1
 printf '127.0.0.1 localhost\n::1 localhost\n' >"$root/etc/hosts"
 git clone -q --no-hardlinks "$top" "$root/root/zelbrock"
+
+# The run's output goes to run.log; its steps are printed with the time
+# they began.
+steps() {
+  local line
+  : >"$dir/run.log"
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$dir/run.log"
+    case $line in
+      "== "* | "Installing the Debian packages"* | "Total Test time"*)
+        printf '%4d s  %s\n' $SECONDS "${line:0:90}" ;;
+    esac
+  done
+}
 
 pin=()
 [ -z "$cpus" ] || pin=(taskset -c "$cpus")
 echo "== CI=true bash .ci/run in $root/root/zelbrock${cpus:+, on cores $cpus}"
-start=$(date +%s)
-status=0
+SECONDS=0
+set +e
 unshare --mount --pid --fork --propagation private \
   "${pin[@]}" bash -c '
     root=$1
@@ -68,9 +83,10 @@ unshare --mount --pid --fork --propagation private \
     mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
     exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CI=true \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-      bash -c "cd /root/zelbrock && bash .ci/run"' fresh-machine "$root" \
-  >"$dir/run.log" 2>&1 || status=$?
-seconds=$(($(date +%s) - start))
+      bash -c "cd /root/zelbrock && bash .ci/run"' fresh-machine "$root" 2>&1 | steps
+status=${PIPESTATUS[0]}
+seconds=$SECONDS
+set -e
 tail -n 5 "$dir/run.log"
 printf 'fresh machine%s: %d min %02d s, exit status %d (%s)\n' "${cpus:+ on cores $cpus}" \
   $((seconds / 60)) $((seconds % 60)) "$status" "$dir/run.log"
