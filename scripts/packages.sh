@@ -79,18 +79,22 @@ missing_packages() {
 
 # apt_waiting [sudo] ARGUMENT...: apt-get ARGUMENT..., non-interactive, run
 # again while apt or dpkg says that another process holds its lock (for up
-# to half an hour). The descriptor of ensure_packages' lock stays with this
-# shell: a daemon that a package's scripts start must not keep it.
+# to half an hour). Its output goes straight on (no pipe that a daemon
+# started by a package could keep open), its errors once it has ended. The
+# descriptor of ensure_packages' lock stays with this shell, for the same
+# reason.
 apt_waiting() {
   local sudo=""
   [ "$1" = sudo ] && { sudo=sudo; shift; }
-  local output status said=no deadline=$((SECONDS + 1800))
+  local errors status said=no deadline=$((SECONDS + 1800))
+  errors=$(mktemp)
   while :; do
-    output=$($sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=60 "$@" \
-               2>&1 {lock_fd}<&-) && status=0 || status=$?
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=60 "$@" \
+      2>"$errors" {lock_fd}<&- && status=0 || status=$?
     if [ $status -eq 0 ] || [ $SECONDS -ge $deadline ] ||
-       ! grep -Eq 'Could not get lock|Unable to acquire the dpkg' <<<"$output"; then
-      [ -z "$output" ] || echo "$output"
+       ! grep -Eq 'Could not get lock|Unable to acquire the dpkg' "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
       return $status
     fi
     [ $said = yes ] || echo "Waiting for another program that holds apt's or dpkg's lock"

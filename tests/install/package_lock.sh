@@ -34,7 +34,7 @@ while [ "${1:-}" = -o ]; do shift 2; done
 held=$(cat "$STATE/held")
 if [ "$held" -gt 0 ]; then  # another program holds apt's lock for that many more calls
   echo $((held - 1)) >"$STATE/held"
-  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)"
+  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)" >&2
   exit 100
 fi
 mkdir "$STATE/busy" 2>/dev/null || echo "$*" >>"$STATE/overlaps"
@@ -48,7 +48,7 @@ if [ "$command" = install ]; then
   for package in "$@"; do
     case $package in
       -*) ;;
-      nosuch) echo "E: Unable to locate package nosuch"; status=100 ;;
+      nosuch) echo "E: Unable to locate package nosuch" >&2; status=100 ;;
       *) touch "$STATE/installed/$package" ;;
     esac
   done
