@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,22 @@
 #include "pc/machine.hpp"
 
 namespace pc {
+
+namespace {
+// The script format's document as installed: beside this program's install
+// when it is there (PREFIX/share/doc/zelbrock/docs, whatever the prefix),
+// else where the configured install puts it.
+std::string script_format_document(const HostEnvironment& host) {
+  namespace fs = std::filesystem;
+  if (!host.executable_directory.empty()) {
+    const fs::path beside =
+        (fs::path(host.executable_directory) / ".." / ZELBROCK_SCRIPT_DOC).lexically_normal();
+    std::error_code error;
+    if (fs::is_regular_file(beside, error)) return beside.string();
+  }
+  return ZELBROCK_INSTALLED_SCRIPT_DOC;
+}
+}  // namespace
 
 int run_headless(int argc, char** argv, Program program, const ProgramInfo& info) {
   PowerOnSettings settings;
@@ -23,7 +40,8 @@ int run_headless(int argc, char** argv, Program program, const ProgramInfo& info
   CommandLine command_line(
       "zelbrock-headless", "[OPTION]... SCRIPT",
       "Runs Zelbrock from the current directory on the input script SCRIPT (- reads it\n"
-      "from standard input), in emulated time, with no window; see docs/headless.md.");
+      "from standard input), in emulated time, with no window. The script format is in\n" +
+          script_format_document(host) + " (docs/headless.md of the source).");
   command_line.flag("no-display", "setting the graphics mode fails, as with no VGA",
                     [&] { display = false; });
   command_line.flag("no-mouse", "run without a mouse driver",
