@@ -17,6 +17,7 @@
 #include "fuzz_support.hpp"
 #include "pc/front.hpp"
 #include "pc/machine.hpp"
+#include "scores/high_score_check.hpp"
 #include "scores/high_score_file.hpp"
 #include "state/game_state.hpp"
 

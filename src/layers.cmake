@@ -25,8 +25,3 @@ zb_layer(front/window USES front session pc HOST)
 zb_layer(front/browser USES front session pc HOST)
 zb_layer(launch USES front/window front/browser front session pc
                 HEADERS shell/program.hpp shell/program_info.hpp)
-
-# Includes that run against the list today and are being taken out. The
-# test lets them pass, and fails once one is gone, so that its line goes.
-zb_known_include(machine/services.hpp graphics/geoclass.hpp)
-zb_known_include(graphics/palette.cpp pc/bios.hpp)

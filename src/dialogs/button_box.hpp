@@ -3,23 +3,11 @@
 // by pressing a mouse button over it (the driver's own cursor, which the
 // caller shows); the screen under the box is put back afterwards.
 //
-// Called by the settings screen to choose the game style; buttontype is
-// also the button record of the text editor box.
+// Called by the settings screen to choose the game style. Its buttons are
+// buttontype records (button_row.hpp), as the text editor box's are.
 #pragma once
 
-#include <cstdint>
-
 namespace zelbrock {
-
-// One button of a dialog.
-struct buttontype {
-  char* text;             // the label, a heap copy owned by the dialog
-  signed char character;  // the hot key: the key code that chooses it
-  int16_t x1;             // the rectangle on screen, both corners included
-  int16_t x2;
-  int16_t y1;
-  int16_t y2;
-};
 
 // Shows `title` above `numbuttons` buttons (at least 1) and waits for a
 // choice; returns the chosen button's index, 0 for the leftmost. The

@@ -1,6 +1,6 @@
 // The raised box with a title and a row of buttons that the button box and
-// the text editor box share: the button table made from the variable
-// arguments, the horizontal layout, and the drawing.
+// the text editor box share: the button record, the button table made from
+// the variable arguments, the horizontal layout, and the drawing.
 //
 // Used by choose() and by the editor's taketext().
 #pragma once
@@ -8,9 +8,17 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "dialogs/button_box.hpp"
-
 namespace zelbrock {
+
+// One button of a dialog.
+struct buttontype {
+  char* text;             // the label, a heap copy owned by the dialog
+  signed char character;  // the hot key: the key code that chooses it
+  int16_t x1;             // the rectangle on screen, both corners included
+  int16_t x2;
+  int16_t y1;
+  int16_t y2;
+};
 
 struct buttonboxtype {
   buttontype* button;  // heap table, or null

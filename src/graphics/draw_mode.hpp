@@ -1,10 +1,12 @@
-// Inside the graphics library: the draw modes as one set of pixel and span
-// routines that every primitive ends in. Callers clip first; these routines
-// trust their pointers and lengths.
+// The draw modes, defined once: the rule of each, and the dispatch to code
+// built for one mode. The graphics library's primitives end in these, and
+// so does the text of the media layer. Callers clip first; the span
+// routines trust their pointers and lengths.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace zelbrock {
 
@@ -17,20 +19,93 @@ enum : char {
   kModeUnder = 5,
   kModeAdd = 6,
 };
+inline constexpr int kDrawModes = 7;  // text takes its mode modulo this
 
 inline bool is_draw_mode(int mode) { return mode >= kModeReplace && mode <= kModeAdd; }
 
-// The new value of pixel p under colour c in mode Mode (0..6).
-template <int Mode>
-inline unsigned char combine(unsigned char p, unsigned char c) {
-  if constexpr (Mode == kModeReplace) return c;
-  if constexpr (Mode == kModeXor) return p ^ c;
-  if constexpr (Mode == kModeOr) return p | c;
-  if constexpr (Mode == kModeAnd) return p & c;
-  if constexpr (Mode == kModeTransparent) return c != 0 ? c : p;
-  if constexpr (Mode == kModeUnder) return p == 0 ? c : p;
-  if constexpr (Mode == kModeAdd) return static_cast<unsigned char>(p + c);
+// --- the forms a pixel takes -----------------------------------------------------
+// The loops combine one pixel at a time (unsigned char), several in one
+// machine word (uint32_t or uint64_t, a byte each, no byte carrying into
+// the next), or several as a vector of bytes (GCC's and Clang's vector
+// types: a compare, a select or a wrapping addition is one instruction for
+// all of them).
+typedef unsigned char Pixels4 __attribute__((vector_size(4)));
+typedef unsigned char Pixels8 __attribute__((vector_size(8)));
+typedef unsigned char Pixels16 __attribute__((vector_size(16)));
+
+// The byte b in every byte of a Word.
+template <class Word>
+constexpr Word every_byte(unsigned char b) {
+  return static_cast<Word>(static_cast<Word>(~Word(0)) / 0xFF * b);
 }
+
+// 0xFF in each pixel of x that is 0, 0 in the others.
+template <class P>
+inline P zero_lanes(P x) {
+  if constexpr (std::is_same_v<P, unsigned char>) {
+    return x == 0 ? 0xFF : 0;
+  } else if constexpr (std::is_integral_v<P>) {
+    const P low7 = every_byte<P>(0x7F);
+    const P nonzero = (((x & low7) + low7) | x) & ~low7;  // 0x80 where x is not 0
+    return static_cast<P>(~((nonzero >> 7) * 0xFF));
+  } else {
+    return P(x == 0);
+  }
+}
+
+// p + c in each pixel, modulo 256.
+template <class P>
+inline P add_lanes(P p, P c) {
+  if constexpr (std::is_same_v<P, unsigned char>) {
+    return static_cast<unsigned char>(p + c);
+  } else if constexpr (std::is_integral_v<P>) {
+    const P low7 = every_byte<P>(0x7F);  // add the low 7 bits, then the top bit
+    return ((p & low7) + (c & low7)) ^ ((p ^ c) & ~low7);
+  } else {
+    return p + c;
+  }
+}
+
+// --- the rules -------------------------------------------------------------------
+// The new value of pixels p under colours c in mode Mode (0..6), in any of
+// the forms above. One pixel chooses by a comparison (which the vectoriser
+// turns into masks of its own in the long span loops); several choose
+// through a mask of their lanes.
+template <int Mode, class P>
+inline P combine(P p, P c) {
+  constexpr bool kOnePixel = std::is_same_v<P, unsigned char>;
+  if constexpr (Mode == kModeReplace) return c;
+  if constexpr (Mode == kModeXor) return P(p ^ c);
+  if constexpr (Mode == kModeOr) return P(p | c);
+  if constexpr (Mode == kModeAnd) return P(p & c);
+  if constexpr (Mode == kModeTransparent) {  // c unless c is 0
+    if constexpr (kOnePixel) return c != 0 ? c : p;
+    else return P(c | (p & zero_lanes(c)));
+  }
+  if constexpr (Mode == kModeUnder) {  // c where p is 0
+    if constexpr (kOnePixel) return p == 0 ? c : p;
+    else return P(p | (c & zero_lanes(p)));
+  }
+  if constexpr (Mode == kModeAdd) return add_lanes(p, c);
+}
+
+// A stencil of one colour (a glyph) in mode Mode: `clear` is 0xFF where
+// the stencil is clear and 0 where it is set, `colours` the colour in every
+// pixel. The stencil's pixels are the colour where it is set and 0 where it
+// is clear, combined as above; but in mode 4 the stencil decides, not the
+// colour, so that colour 0 draws where it is set too.
+template <int Mode, class P>
+inline P combine_stencil(P p, P clear, P colours) {
+  const P v = P(colours & ~clear);
+  if constexpr (Mode == kModeTransparent) return P((p & clear) | v);
+  else return combine<Mode>(p, v);
+}
+
+// Whether a colour of 0 leaves every pixel as it is in mode Mode.
+template <int Mode>
+constexpr bool zero_keeps_pixel = Mode == kModeXor || Mode == kModeOr ||
+                                  Mode == kModeTransparent || Mode == kModeUnder ||
+                                  Mode == kModeAdd;
 
 // Calls f.operator()<M>() with the mode M as a template argument, so that
 // the loops inside f are built once for each mode; other modes call
@@ -38,13 +113,13 @@ inline unsigned char combine(unsigned char p, unsigned char c) {
 template <class F>
 inline void with_mode(int mode, F&& f) {
   switch (mode) {
-    case 0: f.template operator()<0>(); break;
-    case 1: f.template operator()<1>(); break;
-    case 2: f.template operator()<2>(); break;
-    case 3: f.template operator()<3>(); break;
-    case 4: f.template operator()<4>(); break;
-    case 5: f.template operator()<5>(); break;
-    case 6: f.template operator()<6>(); break;
+    case kModeReplace: f.template operator()<kModeReplace>(); break;
+    case kModeXor: f.template operator()<kModeXor>(); break;
+    case kModeOr: f.template operator()<kModeOr>(); break;
+    case kModeAnd: f.template operator()<kModeAnd>(); break;
+    case kModeTransparent: f.template operator()<kModeTransparent>(); break;
+    case kModeUnder: f.template operator()<kModeUnder>(); break;
+    case kModeAdd: f.template operator()<kModeAdd>(); break;
     default: break;
   }
 }
@@ -54,17 +129,9 @@ inline void plot(unsigned char* p, unsigned char c, int mode) {
   with_mode(mode, [&]<int M>() { *p = combine<M>(*p, c); });
 }
 
-// --- several pixels in one machine word -------------------------------------------
-// Short spans (a 7-pixel cell row) are combined a word at a time: Word is
-// uint32_t or uint64_t, each of its bytes one pixel, and no byte carries
-// into the next. A call of memset or memcpy costs more than the few pixels
-// of such a span.
-
-// The byte b in every byte of a Word.
-template <class Word>
-constexpr Word every_byte(unsigned char b) {
-  return static_cast<Word>(static_cast<Word>(~Word(0)) / 0xFF * b);
-}
+// --- spans ---------------------------------------------------------------------
+// Short spans (a 7-pixel cell row) are combined a word at a time: a call of
+// memset or memcpy costs more than the few pixels of such a span.
 
 // A span of n pixels, Word-size <= n <= twice that, set to colour c as its
 // first and its last word (which may overlap).
@@ -88,9 +155,6 @@ inline void set_span(unsigned char* dst, int n, unsigned char c) {
   }
 }
 
-template <int Mode, class Word>
-inline Word combine_word(Word p, Word c);
-
 // A span of n pixels, Word-size <= n <= twice that, combined with colour c
 // as its first and its last word; where they overlap both come from the
 // pixels as they were.
@@ -100,8 +164,8 @@ inline void fill_two_words(unsigned char* dst, int n, unsigned char c) {
   Word p0, p1;
   std::memcpy(&p0, dst, sizeof p0);
   std::memcpy(&p1, dst + n - sizeof p1, sizeof p1);
-  p0 = combine_word<Mode>(p0, colours);
-  p1 = combine_word<Mode>(p1, colours);
+  p0 = combine<Mode>(p0, colours);
+  p1 = combine<Mode>(p1, colours);
   std::memcpy(dst, &p0, sizeof p0);
   std::memcpy(dst + n - sizeof p1, &p1, sizeof p1);
 }
@@ -134,28 +198,6 @@ inline void fill_span(unsigned char* dst, int n, unsigned char c, int mode) {
   with_mode(mode, [dst, n, c]<int M>() { fill_span_in<M>(dst, n, c); });
 }
 
-// 0xFF in each byte of x that is 0, 0 in the others.
-template <class Word>
-inline Word zero_bytes(Word x) {
-  const Word low7 = every_byte<Word>(0x7F);
-  const Word nonzero = (((x & low7) + low7) | x) & ~low7;  // 0x80 where x is not 0
-  return static_cast<Word>(~((nonzero >> 7) * 0xFF));
-}
-
-template <int Mode, class Word>
-inline Word combine_word(Word p, Word c) {
-  if constexpr (Mode == kModeReplace) return c;
-  if constexpr (Mode == kModeXor) return p ^ c;
-  if constexpr (Mode == kModeOr) return p | c;
-  if constexpr (Mode == kModeAnd) return p & c;
-  if constexpr (Mode == kModeTransparent) return c | (p & zero_bytes(c));
-  if constexpr (Mode == kModeUnder) return p | (c & zero_bytes(p));
-  if constexpr (Mode == kModeAdd) {
-    const Word low7 = every_byte<Word>(0x7F);  // add the low 7 bits, then the top bit
-    return ((p & low7) + (c & low7)) ^ ((p ^ c) & ~low7);
-  }
-}
-
 // A span of n pixels, Word-size <= n <= twice that, as its first and its
 // last word. Where they overlap both are combined from the pixels as they
 // were, so the shared pixels get the same value from each.
@@ -167,35 +209,22 @@ inline void combine_two_words(unsigned char* dst, const unsigned char* src, int 
   std::memcpy(&c0, src, kSize);
   std::memcpy(&p1, dst + n - kSize, kSize);
   std::memcpy(&c1, src + n - kSize, kSize);
-  p0 = combine_word<Mode>(p0, c0);
-  p1 = combine_word<Mode>(p1, c1);
+  p0 = combine<Mode>(p0, c0);
+  p1 = combine<Mode>(p1, c1);
   std::memcpy(dst, &p0, kSize);
   std::memcpy(dst + n - kSize, &p1, kSize);
 }
 
-// Whether a colour of 0 leaves every pixel as it is in mode Mode.
-template <int Mode>
-constexpr bool zero_keeps_pixel = Mode == kModeXor || Mode == kModeOr ||
-                                  Mode == kModeTransparent || Mode == kModeUnder ||
-                                  Mode == kModeAdd;
-
 // Eight pixels from dst combined with eight colours (a byte a pixel), in a
 // mode where a colour of 0 leaves a pixel alone, so that the colours that
-// are 0 write their pixels back as they were. The bytes are combined as a
-// vector of eight (GCC's and Clang's vector types: one instruction a step,
-// and an addition that wraps in each byte). The caller makes sure that the
-// 8 bytes from dst lie in the frame buffer.
-typedef unsigned char EightBytes __attribute__((vector_size(8)));
+// are 0 write their pixels back as they were. The caller makes sure that
+// the 8 bytes from dst lie in the frame buffer.
 template <int Mode>
-inline void combine_eight_bytes(unsigned char* dst, EightBytes c) {
+inline void combine_eight_bytes(unsigned char* dst, Pixels8 c) {
   static_assert(zero_keeps_pixel<Mode>);
-  EightBytes p;
+  Pixels8 p;
   std::memcpy(&p, dst, 8);
-  if constexpr (Mode == kModeXor) p ^= c;
-  if constexpr (Mode == kModeOr) p |= c;
-  if constexpr (Mode == kModeTransparent) p = (p & (c == 0)) | c;
-  if constexpr (Mode == kModeUnder) p |= c & (p == 0);
-  if constexpr (Mode == kModeAdd) p += c;
+  p = combine<Mode>(p, c);
   std::memcpy(dst, &p, 8);
 }
 
@@ -208,7 +237,7 @@ inline void combine_eight(unsigned char* dst, const unsigned char* src, int n) {
   std::memcpy(&high, src + n - 4, 4);
   // The last n - 4 colours, moved to bytes 4.. of the word.
   const uint64_t word = uint64_t(low) | ((uint64_t(high) >> (8 * (8 - n))) << 32);
-  EightBytes c;
+  Pixels8 c;
   std::memcpy(&c, &word, 8);
   combine_eight_bytes<Mode>(dst, c);
 }
@@ -218,8 +247,8 @@ inline void combine_eight(unsigned char* dst, const unsigned char* src, int n) {
 // past them.
 template <int Mode>
 inline void combine_eight_read_whole(unsigned char* dst, const unsigned char* src,
-                                     EightBytes span) {
-  EightBytes c;
+                                     Pixels8 span) {
+  Pixels8 c;
   std::memcpy(&c, src, 8);
   combine_eight_bytes<Mode>(dst, c & span);
 }
@@ -234,8 +263,8 @@ inline constexpr uint64_t kFirstBytes[9] = {
 // span are 0. The caller makes sure that the 8 bytes from dst lie in the
 // frame buffer.
 template <int Mode>
-inline void fill_eight(unsigned char* dst, int n, EightBytes colours) {
-  EightBytes span;
+inline void fill_eight(unsigned char* dst, int n, Pixels8 colours) {
+  Pixels8 span;
   std::memcpy(&span, &kFirstBytes[n], 8);
   combine_eight_bytes<Mode>(dst, colours & span);
 }

@@ -2,8 +2,8 @@
 // never changes it (mode 19 loads the standard table); these operations are
 // library.
 //
-// These two functions talk to the VGA directly through the virtual PC's
-// ports and video BIOS (pc/bios.hpp), which the machine services do not wrap.
+// These two functions talk to the VGA through the machine's port and video
+// BIOS services (outportb, set_dac_register).
 #pragma once
 
 #include <cstdint>

@@ -62,7 +62,7 @@ void put_rows(unsigned char* out, const unsigned char* in, int32_t w, int32_t ro
       // Every row but the last is followed in the block by another of w >=
       // 4 bytes, so the 8 bytes from its first drawn pixel lie in the block.
       const uint64_t span_bytes = ~uint64_t(0) >> (8 * (8 - count));
-      EightBytes span;
+      Pixels8 span;
       std::memcpy(&span, &span_bytes, 8);
       for (int32_t y = 1; y < rows; ++y, in += w, out += kScreenWidth)
         combine_eight_read_whole<Mode>(out, in, span);
@@ -75,7 +75,7 @@ void put_rows(unsigned char* out, const unsigned char* in, int32_t w, int32_t ro
       uint64_t word;
       std::memcpy(&word, in + count - 8, 8);
       word >>= 8 * (8 - count);
-      EightBytes colours;
+      Pixels8 colours;
       std::memcpy(&colours, &word, 8);
       combine_eight_bytes<Mode>(out, colours);
       return;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "graphics/geoclass.hpp"
+#include "machine/geoclass.hpp"
 
 namespace zelbrock {
 

@@ -84,7 +84,7 @@ template <int Mode, bool Clip>
 void fill_rows(const RowEnds* records, int32_t first, int32_t last, unsigned char colour) {
   unsigned char* row = vmem + pixel_offset(0, first);
   const unsigned char* const end = vmem + kScreenWidth * kScreenHeight;
-  EightBytes colours;
+  Pixels8 colours;
   std::memset(&colours, colour, 8);
   for (int32_t y = first; y <= last; ++y, ++records, row += kScreenWidth) {
     int32_t left = left_end(*records), right = right_end(*records);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,22 @@
 
 namespace launch {
 
+namespace {
+// The script format's document as installed: beside this program's install
+// when it is there (PREFIX/share/doc/zelbrock/docs, whatever the prefix),
+// else where the configured install puts it.
+std::string script_format_document(const HostEnvironment& host) {
+  namespace fs = std::filesystem;
+  if (!host.executable_directory.empty()) {
+    const fs::path beside =
+        (fs::path(host.executable_directory) / ".." / ZELBROCK_SCRIPT_DOC).lexically_normal();
+    std::error_code error;
+    if (fs::is_regular_file(beside, error)) return beside.string();
+  }
+  return ZELBROCK_INSTALLED_SCRIPT_DOC;
+}
+}  // namespace
+
 int run_headless(int argc, char** argv, pc::Program program, const pc::ProgramInfo& info) {
   pc::PowerOnSettings settings;
   settings.program_name = "zelbrock-headless";
@@ -22,7 +39,8 @@ int run_headless(int argc, char** argv, pc::Program program, const pc::ProgramIn
   CommandLine command_line(
       "zelbrock-headless", "[OPTION]... SCRIPT",
       "Runs Zelbrock from the current directory on the input script SCRIPT (- reads it\n"
-      "from standard input), in emulated time, with no window; see docs/headless.md.");
+      "from standard input), in emulated time, with no window. The script format is in\n" +
+          script_format_document(host) + " (docs/headless.md of the source).");
   add_pc_options(command_line, "",
                  "it seeds the pieces; it wins over the script's `time`;\ndefault " +
                      default_epoch_text(),

@@ -75,6 +75,12 @@ void setmouselimits(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void locate(char x, char y) { pc::int10_set_cursor(0, uint8_t(y), uint8_t(x)); }
 
+void outportb(uint16_t port, unsigned char value) { pc::outportb(port, value); }
+
+void set_dac_register(unsigned char index, unsigned char r, unsigned char g, unsigned char b) {
+  pc::int10_set_dac_entry(index, r, g, b);
+}
+
 void set_count_rate(int16_t rate) {
   pc::disable_interrupts();
   if (rate < 19) rate = 19;

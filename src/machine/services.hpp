@@ -5,14 +5,15 @@
 // the dialogs read the buttons and pointer and show or hide the driver's
 // cursor; main() saves, sets and restores the video mode, seeds rand() and
 // calibrates the fall timing with counter(); the high-score screen times its
-// frames with counter(). The rest is library the game never calls.
-// initialize_graphics, which sets colours through palette(), is declared with
-// the colour-table operations in graphics/palette.hpp.
+// frames with counter(). The rest is library the game never calls; of it,
+// the colour-table operations of graphics/palette.hpp use outportb and
+// set_dac_register. initialize_graphics, which sets colours through
+// palette(), is declared with them.
 #pragma once
 
 #include <cstdint>
 
-#include "graphics/geoclass.hpp"
+#include "machine/geoclass.hpp"
 #include "pc/bios.hpp"
 
 namespace zelbrock {
@@ -57,6 +58,11 @@ void locate(char x, char y);     // INT 10h/02h: text cursor to column x, row y
 // Reprograms timer channel 0 so that the tick runs `rate` times a second
 // (at least 19).
 void set_count_rate(int16_t rate);
+// OUT: one byte to an I/O port (the VGA's colour registers 3C8h/3C9h, the
+// timer's 40h/43h).
+void outportb(uint16_t port, unsigned char value);
+// INT 10h/1010h: colour `index` of the colour table to r, g, b (0..63 each).
+void set_dac_register(unsigned char index, unsigned char r, unsigned char g, unsigned char b);
 
 // Inline, as the tick read under it: the calibration and the high-score
 // screen call it about once per emulated microsecond while they wait for a

@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#include "dialogs/text_prompt.hpp"
-#include "scores/high_score_screen.hpp"
 #include "state/game_events.hpp"
-#include "state/game_state.hpp"
 
 namespace zelbrock {
 
@@ -31,15 +28,14 @@ void drop_line_feed(char* text) {
   const std::size_t length = std::strlen(text);
   if (length > 0 && text[length - 1] == '\n') text[length - 1] = '\0';
 }
+}  // namespace
 
-// The table's own copy of a name: at most 18 characters.
-void store_name(char* destination, const char* name) {
+void copy_entry_name(char* destination, const char* name) {
   std::size_t length = std::strlen(name);
   if (length > kMaxNameLength) length = kMaxNameLength;
   std::memcpy(destination, name, length);
   destination[length] = '\0';
 }
-}  // namespace
 
 void read_high_score_table(highscoretabletype& table) {
   table.numscores = 0;
@@ -51,7 +47,7 @@ void read_high_score_table(highscoretabletype& table) {
     if (read_table_line(hscr, name, kNameLineLimit) == nullptr) break;
     if (read_table_line(hscr, junk, kScoreLineLimit) == nullptr) break;
     drop_line_feed(name);
-    store_name(table.pname[n], name);
+    copy_entry_name(table.pname[n], name);
     table.highscore[n] = atoul(junk);
     table.numscores = n + 1;
   }
@@ -111,27 +107,13 @@ char store_high_score(uint32_t newscore, const char* name) {
   const int16_t rank = place_high_score(table, newscore);
   char stored = 0;
   if (rank != kNoRank) {
-    store_name(table.pname[rank], name);
+    copy_entry_name(table.pname[rank], name);
     stored = write_high_score_table(table);
   }
   unlock(guard, 0, 1);
   fclose(guard);
   if (rank != kNoRank && game_listener) game_listener->high_score_entered(rank, newscore, name);
   return stored;
-}
-
-void test_high_scores() {
-  highscoretabletype table;
-  read_high_score_table(table);
-  if (place_high_score(table, score) == kNoRank) return;
-  // Escape at the prompt gives no text: the entry keeps its place, unnamed.
-  const unsigned char* typed = taketext("What is Your Name?", kNameLineLimit);
-  char name[kNameLineLimit] = "";
-  if (typed != nullptr) store_name(name, reinterpret_cast<const char*>(typed));
-  // The table is placed into again as it is now: another copy of the game
-  // may have stored a score while the name was typed.
-  store_high_score(score, name);
-  show_high_scores();
 }
 
 }  // namespace zelbrock

@@ -1,4 +1,4 @@
-// The high-score table and its file HSCR.DAT, and the check after a game.
+// The high-score table and its file HSCR.DAT.
 //
 // HSCR.DAT is a text file (CR LF line ends on disk; a lone LF or a lone CR
 // is read as a line end too) of at most ten entries, best first, each two lines: the
@@ -50,6 +50,10 @@ inline constexpr int16_t kMaxTableLineLength = 256;
 // and by the high-score screen.
 char* read_table_line(FILE* file, char* buffer, int16_t limit);
 
+// The table's own copy of a name: at most kMaxNameLength characters of
+// `name`, then the terminating zero, into `destination`.
+void copy_entry_name(char* destination, const char* name);
+
 // Reads HSCR.DAT into `table`: its complete entries, at most ten. A missing
 // file reads as an empty table; a last entry without its score line is
 // left out; a name line longer than 18 characters is cut to 18.
@@ -74,13 +78,5 @@ char write_high_score_table(const highscoretabletype& table);
 // the file now holds the entry; 0 when the score no longer enters the table
 // (nothing is written) or the lock or the write failed.
 char store_high_score(uint32_t newscore, const char* name);
-
-// The high-score check after a game, on the play screen with the small font
-// current. When `score` enters the table, asks the player's name ("What is
-// Your Name?"; Escape leaves the name empty), stores the entry in the table
-// as it is once the name is known (store_high_score: the lock is never held
-// while the player types) and shows the high-score screen; otherwise does
-// nothing at all. Called by main() right after play_pylorn().
-void test_high_scores();
 
 }  // namespace zelbrock

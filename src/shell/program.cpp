@@ -6,7 +6,7 @@
 #include "machine/services.hpp"
 #include "media/font.hpp"
 #include "media/picture_file.hpp"
-#include "scores/high_score_file.hpp"
+#include "scores/high_score_check.hpp"
 #include "scores/high_score_screen.hpp"
 #include "shell/calibration.hpp"
 #include "state/game_state.hpp"

@@ -20,6 +20,7 @@
 #include "graphics/primitives.hpp"
 #include "machine/services.hpp"
 #include "pc/machine.hpp"
+#include "scores/high_score_check.hpp"
 #include "scores/high_score_file.hpp"
 #include "state/game_events.hpp"
 #include "state/game_state.hpp"

@@ -2,6 +2,7 @@
 
 #include "graphics/palette.hpp"
 #include "machine/services.hpp"
+#include "pc/costs.hpp"
 #include "pc/machine.hpp"
 #include "support/test_pc.hpp"
 
@@ -30,6 +31,19 @@ TEST_F(Mode19Test, SetPaletteLoadsAllEntriesThroughTheColourRegisters) {
                             uint8_t(uint8_t(table[3 * c + 2]) & 63)};
     EXPECT_EQ(dac()[c], want) << "colour " << c;
   }
+}
+
+// The colour table takes the PC's time of its port writes and BIOS calls:
+// the index and 768 bytes through the ports, one video call per colour.
+TEST_F(Mode19Test, ColourChangesTakeThePortsAndVideoBiosTime) {
+  pc::Clock& clock = pc::machine().clock;
+  char table[768] = {};
+  std::uint64_t before = clock.now_ns();
+  set_palette(table);
+  EXPECT_EQ(clock.now_ns() - before, 769 * pc::cost::port_io_ns);
+  before = clock.now_ns();
+  palette(3, 1, 2, 3);
+  EXPECT_EQ(clock.now_ns() - before, pc::cost::video_call_ns);
 }
 
 TEST(InitializeGraphics, SetsMode19AndSwapsBlackAndWhite) {

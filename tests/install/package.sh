@@ -3,7 +3,9 @@
 #
 # build:   makes the Debian package with scripts/package in WORK_DIR/build and
 #          checks it: lintian reports no errors (its warnings are listed), the
-#          files are where Debian puts a game's, the dependencies are filled in.
+#          same package comes out again when scripts/package is started from
+#          elsewhere, the files are where Debian puts a game's, the
+#          dependencies are filled in.
 # install: installs that package with dpkg -i, runs the installed programs
 #          from an empty directory (the menu drawn as GAME_DIR's program draws
 #          it), and removes the package again. Skipped (status 77) when not
@@ -27,7 +29,7 @@ check() {  # check DESCRIPTION COMMAND...
 finish() { [ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }; exit 0; }
 
 if [ "$step" = build ]; then
-  ensure_packages lintian || exit 1
+  need_tools lintian:lintian dpkg-buildflags:dpkg-dev dpkg-shlibdeps:dpkg-dev file:file || exit 1
   rm -rf "$work"
   mkdir -p "$work"
   if ! "$top/scripts/package" "$work/build" >"$work/package.log" 2>&1; then
@@ -42,6 +44,17 @@ if [ "$step" = build ]; then
   cat "$work/lintian.out"
   check "lintian reports no errors" test -z "$(grep '^E: ' "$work/lintian.out")"
 
+  # The same package again, started from another directory a while later:
+  # nothing is compiled again unless the flags changed with the directory,
+  # and a package that took the time of its making would differ.
+  if (cd / && "$top/scripts/package" "$work/build") >"$work/package-again.log" 2>&1; then
+    check "scripts/package started from / gives the same package, byte for byte" \
+      cmp "$work/zelbrock.deb" "$(tail -n 1 "$work/package-again.log")"
+  else
+    cat "$work/package-again.log"
+    check "scripts/package started from /" false
+  fi
+
   dpkg-deb -c "$work/zelbrock.deb" | awk '{print $NF}' >"$work/contents"
   for path in ./usr/games/zelbrock ./usr/games/zelbrock-headless \
               ./usr/share/games/zelbrock/scrib.blf ./usr/share/games/zelbrock/POINTER.PIC \
@@ -49,7 +62,8 @@ if [ "$step" = build ]; then
               ./usr/share/metainfo/org.zelbrock.Zelbrock.metainfo.xml \
               ./usr/share/icons/hicolor/48x48/apps/org.zelbrock.Zelbrock.png \
               ./usr/share/man/man6/zelbrock.6.gz ./usr/share/man/man6/zelbrock-headless.6.gz \
-              ./usr/share/doc/zelbrock/copyright ./usr/share/doc/zelbrock/changelog.Debian.gz; do
+              ./usr/share/doc/zelbrock/copyright ./usr/share/doc/zelbrock/changelog.Debian.gz \
+              ./usr/share/doc/zelbrock/docs/headless.md; do
     check "the package holds $path" grep -qxF "$path" "$work/contents"
   done
   depends=$(dpkg-deb -f "$work/zelbrock.deb" Depends)
@@ -65,6 +79,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: installing a package needs root"
   exit 77
 fi
+need_tools man:man-db || exit 1
 
 # One package test at a time on this machine, whichever tree it runs from.
 lock_dir=/run/lock

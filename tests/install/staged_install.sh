@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # tests/install/staged_install.sh BUILD_DIR WORK_DIR INSTALLED_DATA_DIR
 #
-# Installs the build into a staging directory (DESTDIR, prefix /opt/zelbrock)
-# and runs what was installed as a player would, from directories that hold
-# none of its files: the headless program draws the menu exactly as the
-# build tree's does; --save-dir takes the high-score table; a picture in the
+# Installs the build into a staging directory (DESTDIR, prefix /opt/zelbrock,
+# stripped) and runs what was installed as a player would, from directories
+# that hold none of its files: the headless program draws the menu exactly
+# as the build tree's does; --save-dir takes the high-score table; a picture in the
 # save directory is the one the menu shows; the window program (SDL's
 # offscreen driver) makes its save directory in $XDG_DATA_HOME and, copied
 # where no data files are, stops with status 1 and says where it looked.
 # The desktop entry, the AppStream metadata and the manual pages pass their
-# validators.
+# validators; the documents are where the README's links and the manual
+# pages send the reader.
 set -uo pipefail
 build=$1
 work=$2
 installed_data=$3  # the data directory compiled in, searched last
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/scripts/packages.sh"
-ensure_packages desktop-file-utils appstream man-db gzip || exit 1
+need_tools desktop-file-validate:desktop-file-utils appstreamcli:appstream man:man-db || exit 1
 
 app_id=org.zelbrock.Zelbrock
 failures=0
@@ -33,12 +34,14 @@ mkdir -p "$work"
 stage=$work/stage
 prefix=/opt/zelbrock
 root=$stage$prefix
-if ! DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >"$work/install.log"; then
+if ! DESTDIR=$stage cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log"; then
   cat "$work/install.log"
   echo "FAILED: cmake --install"
   exit 1
 fi
 unset ZELBROCK_DATA_DIR
+check "the programs are installed stripped, as the README installs them" \
+  test -z "$(readelf -S "$root/bin/zelbrock-headless" | grep -F .symtab)"
 
 # --- the headless program, installed ---------------------------------------------
 menu_script='wait 1s
@@ -138,16 +141,31 @@ for size in 16 32 48 64 128 256; do
 done
 check "an icon in each size" test -z "${missing_icon:-}"
 
-# The metadata's licence and the screenshot's web address are the project's
-# to choose (packaging/CMakeLists.txt); until then the validator reports
-# exactly those two gaps, and nothing else may be wrong.
-allowed='^E: [^ ]+ (metadata-license-missing|screenshot-no-media)$'
-appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" \
-  >"$work/appstream.out" 2>&1
-grep -E '^(E|W): ' "$work/appstream.out" | grep -Ev "$allowed" >"$work/appstream.bad"
-check "appstreamcli validate --no-net finds nothing but the two choices left open" \
-  test ! -s "$work/appstream.bad"
-cat "$work/appstream.out"
+# The AppStream metadata: not a warning, not an error, even pedantically. It
+# leaves out the screenshot while no web address for one is configured, and
+# keeps it when one is (a build configured with it, here without building).
+metainfo=$root/share/metainfo/$app_id.metainfo.xml
+appstream_clean() {  # appstream_clean FILE: validated with no error or warning
+  appstreamcli validate --no-net --pedantic "$1" >"$work/appstream.out" 2>&1
+  local status=$?
+  cat "$work/appstream.out"
+  [ $status = 0 ] && ! grep -Eq '^(E|W): ' "$work/appstream.out"
+}
+check "appstreamcli validate --no-net --pedantic: no error, no warning" appstream_clean "$metainfo"
+check "no screenshots while none is published" test -z "$(grep '<screenshot' "$metainfo")"
+shot='https://example.org/shots/menu.png?size=960&lang=en'
+if cmake -S "$top" -B "$work/shot-build" -DZELBROCK_SCREENSHOT_URL="$shot" -DZELBROCK_BENCH=OFF \
+     -DZELBROCK_PAGE_TESTS=OFF >"$work/shot-build.log" 2>&1; then
+  shot_metainfo=$work/shot-build/packaging/$app_id.metainfo.xml
+  check "with ZELBROCK_SCREENSHOT_URL the screenshot is there, its address escaped" \
+    grep -qF "<image>${shot//&/&amp;}</image>" "$shot_metainfo"
+  check "and validates as cleanly" appstream_clean "$shot_metainfo"
+else
+  cat "$work/shot-build.log"
+  check "cmake configures with ZELBROCK_SCREENSHOT_URL" false
+fi
+check "the copyright file still grants no licence for the program" \
+  grep -q "^No licence has been chosen for Zelbrock yet" "$root/share/doc/zelbrock/copyright"
 
 for page in zelbrock zelbrock-headless; do
   file=$root/share/man/man6/$page.6.gz
@@ -156,8 +174,30 @@ for page in zelbrock zelbrock-headless; do
   check "man renders $page.6 without warnings" \
     test ! -s "$work/$page.warnings" -a -s "$work/$page.txt"
   cat "$work/$page.warnings"
+  synopsis=$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' "$work/$page.txt")
+  for option in $(sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$page.txt" | grep -oE '^ {7}--[a-z-]+'); do
+    grep -qe "$option" <<<"$synopsis" || unlisted="${unlisted:-} $page:$option"
+  done
 done
-check "README and copyright in share/doc/zelbrock" \
-  test -f "$root/share/doc/zelbrock/README.md" -a -f "$root/share/doc/zelbrock/copyright"
+check "each option of the manual pages is in their SYNOPSIS too${unlisted:+ (not:$unlisted)}" \
+  test -z "${unlisted:-}"
+
+# The documents: the README where it links to, the script format where
+# zelbrock-headless --help and its manual page say.
+doc=$root/share/doc/zelbrock
+check "README and copyright in share/doc/zelbrock" test -f "$doc/README.md" -a -f "$doc/copyright"
+for page in README.md docs/assets.md; do
+  for target in $(grep -oE '\]\([^)]+\)|src="[^"]+"' "$doc/$page" |
+                  sed -E 's/^\]\(//; s/\)$//; s/^src="//; s/"$//; s/#.*//' | grep -v '^[a-z]*:' | sort -u); do
+    [ -f "$(dirname "$doc/$page")/$target" ] || broken="${broken:-} $page:$target"
+  done
+done
+check "every link of the installed README.md and docs/assets.md reaches a file${broken:+ (not:$broken)}" \
+  test -z "${broken:-}"
+check "the script format in share/doc/zelbrock/docs/headless.md" test -f "$doc/docs/headless.md"
+check "zelbrock-headless --help names it where it is installed" \
+  grep -qF "$doc/docs/headless.md" <<<"$("$root/bin/zelbrock-headless" --help)"
+check "and so does its manual page" \
+  grep -qF "share/doc/zelbrock/docs/headless.md" "$work/zelbrock-headless.txt"
 
 [ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

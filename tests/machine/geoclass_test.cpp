@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/geoclass.hpp"
+#include "machine/geoclass.hpp"
 
 namespace zelbrock {
 namespace {

@@ -17,6 +17,7 @@
 
 #include "pc/front.hpp"
 #include "reliability_support.hpp"
+#include "scores/high_score_check.hpp"
 #include "scores/high_score_file.hpp"
 #include "state/game_state.hpp"
 #include "support/test_pc.hpp"

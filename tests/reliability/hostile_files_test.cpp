@@ -20,6 +20,7 @@
 
 #include "pc/front.hpp"
 #include "reliability_support.hpp"
+#include "scores/high_score_check.hpp"
 #include "scores/high_score_file.hpp"
 #include "scores/high_score_screen.hpp"
 #include "state/game_state.hpp"

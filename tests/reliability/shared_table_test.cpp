@@ -24,7 +24,7 @@
 #include "pc/front.hpp"
 #include "session/headless.hpp"
 #include "reliability_support.hpp"
-#include "scores/high_score_file.hpp"
+#include "scores/high_score_check.hpp"
 #include "state/game_state.hpp"
 #include "support/test_pc.hpp"
 

@@ -1,9 +1,12 @@
 // Helpers for the high-score tests: a font of solid cells (so that a text's
 // cells show on the screen as filled rectangles), HSCR.DAT written and read
-// as bytes, and snapshots of the screen.
+// as bytes, snapshots of the screen, and the fixture of the table's tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +16,7 @@
 #include "graphics/primitives.hpp"
 #include "machine/runtime.hpp"
 #include "media/font.hpp"
+#include "support/test_pc.hpp"
 
 namespace zb_test {
 
@@ -57,6 +61,22 @@ inline Entries ten_entries(const std::vector<std::string>& scores) {
   for (std::size_t i = 0; i < scores.size(); ++i) e.push_back({"P" + std::to_string(i), scores[i]});
   return e;
 }
+
+// The scores of a full table, best first.
+inline const std::vector<std::string> kTenScores = {"1000", "900", "800", "700", "600",
+                                                    "500",  "400", "300", "200", "100"};
+
+// A fresh PC in mode 19 with a 6 x 6 font of solid cells, and no HSCR.DAT
+// or HSCR.NEW left from a test before.
+class TableFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all("HSCR.DAT");
+    std::filesystem::remove_all("HSCR.NEW");
+    power_on_in_mode19();
+    use_solid_font(6, 6);
+  }
+};
 
 using Screen = std::vector<std::uint8_t>;
 inline Screen snapshot() { return Screen(zelbrock::vmem, zelbrock::vmem + 64000); }

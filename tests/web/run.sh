@@ -4,7 +4,8 @@
 #
 #   run.sh --install   npm ci into $ZELBROCK_NPM_PREFIX (again only when the
 #                      lock file changed); ctest runs it before the tests
-#   run.sh TEST.cjs    runs the test; status 77 (skipped) when there is no page
+#   run.sh TEST.cjs    runs the test; status 77 (skipped) when there is no page,
+#                      a failure when there is no chromium
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=${ZELBROCK_NPM_PREFIX:?ZELBROCK_NPM_PREFIX is not set (the tests are run by ctest)}
@@ -25,7 +26,7 @@ if [ ! -f "${ZELBROCK_PAGE:?}" ]; then
 fi
 chromium=${ZELBROCK_CHROMIUM:-/usr/bin/chromium}
 if [ ! -x "$chromium" ]; then
-  echo "no browser at $chromium: install Debian's chromium (scripts/test does)"
-  exit 77
+  echo "FAILED: no browser at $chromium: install Debian's chromium (scripts/test does)"
+  exit 1
 fi
 NODE_PATH="$prefix/node_modules" exec node "$here/$1"

@@ -24,7 +24,7 @@ display=:${2:-59}
 game=$(cd "$(dirname "$build/game/zelbrock")" && pwd)/zelbrock
 [ -x "$game" ] || { echo "xvfb_check: $game not found" >&2; exit 2; }
 . "$(dirname "$0")/../../../scripts/packages.sh"
-ensure_packages xvfb xdotool openbox imagemagick x11-utils x11-xkb-utils coreutils
+ensure_packages "${TEST_PACKAGES[@]}"
 
 work=$(mktemp -d)
 server=

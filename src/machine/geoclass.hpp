@@ -4,6 +4,9 @@
 // sums mouse motion in one (operator+=), and mousediff, the latest mouse
 // reading, is one. pointtype is a point, the position argument of the point
 // form of put(). Members are 16-bit, as the program's int is.
+//
+// They live beside the machine services, which keep mousediff in one, so
+// that the services and every layer above them can use them.
 #pragma once
 
 #include <cstdint>

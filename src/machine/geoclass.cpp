@@ -1,4 +1,4 @@
-#include "graphics/geoclass.hpp"
+#include "machine/geoclass.hpp"
 
 namespace zelbrock {
 
