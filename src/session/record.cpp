@@ -10,36 +10,12 @@
 
 #include "pc/dos_directory.hpp"
 #include "pc/host_file.hpp"
-#include "pc/scancodes.hpp"
 #include "pc/version.hpp"
 #include "session/script.hpp"
 
 namespace session {
 
-namespace scan = pc::scan;
-
 namespace {
-
-std::string hex(unsigned value, int digits) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
-  return text;
-}
-
-// What a key line stands for, as a comment for whoever reads the script.
-std::string key_comment(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
-  unsigned character = word ? (*word & 0xFF) : 0;
-  if (character > 32 && character < 127) return std::string("  # ") + char(character);
-  switch (scan_code) {
-    case scan::kLeftShift: return "  # left Shift";
-    case scan::kRightShift: return "  # right Shift";
-    case scan::kCtrl: return "  # Ctrl";
-    case scan::kAlt: return "  # Alt";
-    default: break;
-  }
-  if (const char* name = key_name(scan_code)) return std::string("  # ") + name;
-  return "";
-}
 
 // The file for a recording, opened as every host file is (pc/host_file.hpp):
 // a new one, or with `replace` an existing regular file emptied. Never
@@ -70,9 +46,6 @@ int open_recording(const std::string& path, bool replace, std::string& error) {
   return -1;
 }
 
-// The longest wait or jump one line of a script holds: a day.
-constexpr std::uint64_t kLongestLineNs = kMaxWaitNs;
-
 // Writes all of `text` at the file's offset; false, with errno, when it
 // cannot (a part may have gone out).
 bool write_all(int fd, const std::string& text) {
@@ -87,13 +60,6 @@ bool write_all(int fd, const std::string& text) {
 }
 
 }  // namespace
-
-std::string script_duration(std::uint64_t ns) {
-  if (ns % 1'000'000'000 == 0) return std::to_string(ns / 1'000'000'000) + "s";
-  if (ns % 1'000'000 == 0) return std::to_string(ns / 1'000'000) + "ms";
-  if (ns % 1'000 == 0) return std::to_string(ns / 1'000) + "us";
-  return std::to_string(ns) + "ns";
-}
 
 std::unique_ptr<Recorder> Recorder::create(const std::string& path, bool replace,
                                            std::string& error) {
@@ -118,8 +84,7 @@ void Recorder::start(const pc::PowerOnSettings& settings) {
   // The table is only ever read from the save directory.
   const bool had_table = !pc::find_in_directory(settings.directories.save, "HSCR.DAT").empty();
   write(had_table ? " (it had one).\n" : " (it had none).\n");
-  write("time " + std::to_string(settings.epoch_seconds) + "\n");
-  if (!settings.mouse_present) write("mouse none\n");
+  write(power_on_lines(settings.epoch_seconds, settings.mouse_present));
   last_ns_ = pc::machine().clock.now_ns();
   pc::set_input_tap(this);
 }
@@ -129,7 +94,7 @@ void Recorder::finish(const pc::RunEnded* ended) {
   pc::set_input_tap(nullptr);
   write_unseen_motion();
   if (!ended) write("# The program ended.\n");
-  else if (ended->status == 0) line_now("end  # " + std::string(ended->what()));
+  else if (ended->status == 0) line_now(script_line(step::End{}, ended->what()));
   else write("# The run ended with status " + std::to_string(ended->status) + ": " +
              ended->what() + ".\n");
 }
@@ -160,42 +125,34 @@ void Recorder::write(const std::string& text, std::uint64_t spans_ns) {
                cut ? "" : ", and may end in part of a line");
 }
 
-void Recorder::line_at(std::uint64_t at_ns, const std::string& text, std::uint64_t jumped_ns) {
-  std::string lines;
+void Recorder::lines_at(std::uint64_t at_ns, const std::string& lines, std::uint64_t jumped_ns) {
   const std::uint64_t waits = at_ns > last_ns_ ? at_ns - last_ns_ : 0;
-  // A script holds at most a day of waits between two steps: a jump by
-  // nothing parts longer ones.
-  std::uint64_t wait = waits;
-  for (; wait > kLongestLineNs; wait -= kLongestLineNs)
-    lines += "wait " + script_duration(kLongestLineNs) + "\njump 0ns\n";
-  if (wait > 0) lines += "wait " + script_duration(wait) + "\n";
   last_ns_ = at_ns;
-  write(lines + text + "\n", waits + jumped_ns);
+  write(wait_lines(waits) + lines, waits + jumped_ns);
 }
 
-void Recorder::line_now(const std::string& text) {
+void Recorder::line_now(const std::string& line) {
   write_unseen_motion();
-  line_at(pc::machine().clock.now_ns(), text);
+  lines_at(pc::machine().clock.now_ns(), line + "\n");
 }
 
 bool Recorder::key_down(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
-  line_now("keydown " + hex(scan_code, 2) + (word ? " " + hex(*word, 4) : "") +
-           key_comment(scan_code, word));
+  line_now(script_line(step::KeyDown{scan_code, word}));
   return true;
 }
 
 bool Recorder::key_up(std::uint8_t scan_code) {
-  line_now("keyup " + hex(scan_code, 2));
+  line_now(script_line(step::KeyUp{scan_code}));
   return true;
 }
 
 bool Recorder::key_word(std::uint16_t word) {
-  line_now("keyword " + hex(word, 4));
+  line_now(script_line(step::KeyWord{word}));
   return true;
 }
 
 bool Recorder::shift_state(std::uint8_t state) {
-  line_now("shiftstate " + hex(state, 2));
+  line_now(script_line(step::ShiftState{state}));
   return true;
 }
 
@@ -211,16 +168,9 @@ pc::MouseDriver Recorder::UnseenMotion::replayed() const {
 
 std::string Recorder::UnseenMotion::lines() const {
   std::string text;
-  auto motion = [&](const Mickeys& m) {
-    if (!text.empty()) text += "\n";
-    text += "mouse move " + std::to_string(m.dx) + " " + std::to_string(m.dy);
-  };
-  if (moved) motion(*moved);
-  if (place) {
-    if (!text.empty()) text += "\n";
-    text += "mouse point " + std::to_string(place->first) + " " + std::to_string(place->second);
-  }
-  if (then) motion(*then);
+  if (moved) text += script_line(step::MouseMove{int(moved->dx), int(moved->dy)}) + "\n";
+  if (place) text += script_line(step::MousePoint{place->first, place->second}) + "\n";
+  if (then) text += script_line(step::MouseMove{int(then->dx), int(then->dy)}) + "\n";
   return text;
 }
 
@@ -241,7 +191,7 @@ void Recorder::write_unseen_motion() {
   if (!unseen_) return;
   const UnseenMotion motion = std::move(*unseen_);
   unseen_.reset();
-  line_at(motion.at_ns, motion.lines());
+  lines_at(motion.at_ns, motion.lines());
 }
 
 bool Recorder::mouse_motion(int dx, int dy) {
@@ -287,21 +237,17 @@ bool Recorder::mouse_point(int x, int y) {
 void Recorder::mouse_seen() { write_unseen_motion(); }
 
 bool Recorder::mouse_buttons(std::uint16_t mask) {
-  line_now("mouse buttons " + std::to_string(mask));
+  line_now(script_line(step::MouseButtons{mask}));
   return true;
 }
 
 bool Recorder::clock_jump(std::uint64_t from_ns, std::uint64_t to_ns) {
   write_unseen_motion();
-  std::string jumps;
-  std::uint64_t by = to_ns - from_ns;
-  for (; by > kLongestLineNs; by -= kLongestLineNs)
-    jumps += "jump " + script_duration(kLongestLineNs) + "\n";
-  line_at(from_ns, jumps + "jump " + script_duration(by), to_ns - from_ns);
+  lines_at(from_ns, jump_lines(to_ns - from_ns), to_ns - from_ns);
   last_ns_ = to_ns;  // the next wait counts from where the clock landed
   return true;
 }
 
-void Recorder::snapshot_taken(const std::string& name) { line_now("snap " + name); }
+void Recorder::snapshot_taken(const std::string& name) { line_now(script_line(step::Snap{name})); }
 
 }  // namespace session

@@ -94,10 +94,11 @@ class Recorder : public pc::InputTap {
   // `live`; else writes the motion so far and starts afresh with `alone`.
   void combine(UnseenMotion next, const pc::MouseDriver& live, UnseenMotion alone);
   void write_unseen_motion();
-  // Writes `text` as a line at emulated time `at_ns`, after a `wait` for the
-  // time since the line before; `jumped_ns` is the time its jumps take.
-  void line_at(std::uint64_t at_ns, const std::string& text, std::uint64_t jumped_ns = 0);
-  void line_now(const std::string& text);
+  // Writes `lines` at emulated time `at_ns`, after the waits for the time
+  // since the lines before; `jumped_ns` is the time their jumps take.
+  void lines_at(std::uint64_t at_ns, const std::string& lines, std::uint64_t jumped_ns = 0);
+  // Writes `line` now.
+  void line_now(const std::string& line);
   // Writes `text`, whole lines holding `spans_ns` of waits and jumps; stops
   // the recording, and says why, when the file cannot be written or would
   // hold more than a script may (session/script.hpp).
@@ -110,8 +111,5 @@ class Recorder : public pc::InputTap {
   bool failed_ = false;
   std::optional<UnseenMotion> unseen_;
 };
-
-// The shortest exact form of a duration in a script: 2s, 1500ms, 20us, 7ns.
-std::string script_duration(std::uint64_t ns);
 
 }  // namespace session

@@ -381,4 +381,77 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
   return script;
 }
 
+// --- writing ---------------------------------------------------------------------
+
+namespace {
+
+std::string hex(unsigned value, int digits) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// What a key line stands for, as a comment for whoever reads the script.
+std::string key_comment(std::uint8_t scan_code, std::optional<std::uint16_t> word) {
+  unsigned character = word ? (*word & 0xFF) : 0;
+  if (character > 32 && character < 127) return std::string("  # ") + char(character);
+  switch (scan_code) {
+    case scan::kLeftShift: return "  # left Shift";
+    case scan::kRightShift: return "  # right Shift";
+    case scan::kCtrl: return "  # Ctrl";
+    case scan::kAlt: return "  # Alt";
+    default: break;
+  }
+  if (const char* name = key_name(scan_code)) return std::string("  # ") + name;
+  return "";
+}
+
+}  // namespace
+
+std::string script_duration(std::uint64_t ns) {
+  if (ns % 1'000'000'000 == 0) return std::to_string(ns / 1'000'000'000) + "s";
+  if (ns % 1'000'000 == 0) return std::to_string(ns / 1'000'000) + "ms";
+  if (ns % 1'000 == 0) return std::to_string(ns / 1'000) + "us";
+  return std::to_string(ns) + "ns";
+}
+
+std::string power_on_lines(std::int64_t epoch_seconds, bool mouse_present) {
+  return "time " + std::to_string(epoch_seconds) + "\n" + (mouse_present ? "" : "mouse none\n");
+}
+
+std::string wait_lines(std::uint64_t ns) {
+  std::string lines;
+  for (; ns > kMaxWaitNs; ns -= kMaxWaitNs)
+    lines += "wait " + script_duration(kMaxWaitNs) + "\njump 0ns\n";
+  if (ns > 0) lines += "wait " + script_duration(ns) + "\n";
+  return lines;
+}
+
+std::string jump_lines(std::uint64_t ns) {
+  std::string lines;
+  for (; ns > kMaxWaitNs; ns -= kMaxWaitNs) lines += "jump " + script_duration(kMaxWaitNs) + "\n";
+  return lines + "jump " + script_duration(ns) + "\n";
+}
+
+std::string script_line(const step::KeyDown& key) {
+  return "keydown " + hex(key.scan_code, 2) + (key.word ? " " + hex(*key.word, 4) : "") +
+         key_comment(key.scan_code, key.word);
+}
+std::string script_line(const step::KeyUp& key) { return "keyup " + hex(key.scan_code, 2); }
+std::string script_line(const step::KeyWord& key) { return "keyword " + hex(key.word, 4); }
+std::string script_line(const step::ShiftState& state) {
+  return "shiftstate " + hex(state.state, 2);
+}
+std::string script_line(const step::MouseMove& motion) {
+  return "mouse move " + std::to_string(motion.dx) + " " + std::to_string(motion.dy);
+}
+std::string script_line(const step::MousePoint& point) {
+  return "mouse point " + std::to_string(point.x) + " " + std::to_string(point.y);
+}
+std::string script_line(const step::MouseButtons& buttons) {
+  return "mouse buttons " + std::to_string(buttons.mask);
+}
+std::string script_line(const step::Snap& snap) { return "snap " + snap.name; }
+std::string script_line(const step::End&, const std::string& why) { return "end  # " + why; }
+
 }  // namespace session

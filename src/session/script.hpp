@@ -1,5 +1,6 @@
 // Input scripts for the headless front: one event a line, `#` starts a
-// comment. The format is described in docs/headless.md.
+// comment. The format is described in docs/headless.md. This unit reads
+// them (parse_script) and writes the lines a recording is made of.
 #pragma once
 
 #include <cstddef>
@@ -109,5 +110,33 @@ std::optional<ScriptKey> parse_key_name(const std::string& name);
 // The name a script gives the key `scan_code` (`Enter`, `Up`, `F5`), or null
 // for a key named by its character or not named at all.
 const char* key_name(std::uint8_t scan_code);
+
+// --- writing: the lines of a recording ----------------------------------------
+// Each as parse_script reads it back to the same step.
+
+// The shortest exact form of a duration: 2s, 1500ms, 20us, 7ns.
+std::string script_duration(std::uint64_t ns);
+
+// The power-on lines: `time EPOCH`, and `mouse none` without a mouse.
+std::string power_on_lines(std::int64_t epoch_seconds, bool mouse_present);
+
+// The waits of `ns` of emulated time before a step, as lines: a day at most
+// between two steps, so longer waits are parted by a jump by nothing.
+// Nothing for none.
+std::string wait_lines(std::uint64_t ns);
+// A jump of the clock by `ns`, as lines of a day at most.
+std::string jump_lines(std::uint64_t ns);
+
+// One of the PC's inputs as it came, as a line (without its end). A key
+// line says in a comment which key it stands for; `end` says why.
+std::string script_line(const step::KeyDown& key);
+std::string script_line(const step::KeyUp& key);
+std::string script_line(const step::KeyWord& key);
+std::string script_line(const step::ShiftState& state);
+std::string script_line(const step::MouseMove& motion);
+std::string script_line(const step::MousePoint& point);
+std::string script_line(const step::MouseButtons& buttons);
+std::string script_line(const step::Snap& snap);
+std::string script_line(const step::End& end, const std::string& why);
 
 }  // namespace session

@@ -173,6 +173,50 @@ TEST(Script, RecordedLinesCarryTheInputExactly) {
   EXPECT_TRUE(plain.mouse_present);
 }
 
+// What a recording writes, the parser reads back as the steps written,
+// waits and jumps longer than a line holds included.
+TEST(Script, TheWritersLinesReadBackAsTheSameSteps) {
+  namespace step = session::step;
+  constexpr std::uint64_t kDay = session::kMaxWaitNs;
+  using session::script_line;
+  const std::string text =
+      session::power_on_lines(-5, false) + session::wait_lines(1'500'000) +
+      script_line(step::KeyDown{0x2A, std::nullopt}) + "\n" + session::wait_lines(2 * kDay + 7) +
+      script_line(step::KeyDown{0x35, 0x353F}) + "\n" + script_line(step::KeyUp{0x35}) + "\n" +
+      script_line(step::KeyWord{0x0082}) + "\n" + script_line(step::ShiftState{0x40}) + "\n" +
+      script_line(step::MouseMove{-32768, 32767}) + "\n" +
+      script_line(step::MousePoint{639, 199}) + "\n" + script_line(step::MouseButtons{5}) + "\n" +
+      script_line(step::Snap{"shot-1"}) + "\n" + session::jump_lines(kDay + 3) +
+      script_line(step::End{}, "the window was closed") + "\n";
+  auto parsed = session::parse_script(text);
+  auto* script = std::get_if<session::Script>(&parsed);
+  ASSERT_NE(script, nullptr) << std::get<session::ScriptError>(parsed).message << "\n" << text;
+  EXPECT_EQ(script->epoch_seconds, -5);
+  EXPECT_FALSE(script->mouse_present);
+  const auto& steps = script->steps;
+  ASSERT_EQ(steps.size(), 14u) << text;
+  auto at = [&](std::size_t i, std::uint64_t wait_ns) -> const session::ScriptAction& {
+    EXPECT_EQ(steps[i].wait_ns, wait_ns) << "step " << i;
+    return steps[i].action;
+  };
+  EXPECT_FALSE(std::get<step::KeyDown>(at(0, 1'500'000)).word.has_value());
+  EXPECT_EQ(std::get<step::Jump>(at(1, kDay)).ns, 0u) << "a day of waits, parted";
+  EXPECT_EQ(std::get<step::Jump>(at(2, kDay)).ns, 0u);
+  EXPECT_EQ(std::get<step::KeyDown>(at(3, 7)).word, 0x353F);
+  EXPECT_EQ(std::get<step::KeyUp>(at(4, 0)).scan_code, 0x35);
+  EXPECT_EQ(std::get<step::KeyWord>(at(5, 0)).word, 0x0082);
+  EXPECT_EQ(std::get<step::ShiftState>(at(6, 0)).state, 0x40);
+  EXPECT_EQ(std::get<step::MouseMove>(at(7, 0)).dx, -32768);
+  EXPECT_EQ(std::get<step::MouseMove>(at(7, 0)).dy, 32767);
+  EXPECT_EQ(std::get<step::MousePoint>(at(8, 0)).x, 639);
+  EXPECT_EQ(std::get<step::MouseButtons>(at(9, 0)).mask, 5);
+  EXPECT_EQ(std::get<step::Snap>(at(10, 0)).name, "shot-1");
+  EXPECT_EQ(std::get<step::Jump>(at(11, 0)).ns, kDay);
+  EXPECT_EQ(std::get<step::Jump>(at(12, 0)).ns, 3u);
+  EXPECT_TRUE(std::holds_alternative<step::End>(at(13, 0)));
+  EXPECT_NE(text.find("keydown 35 353F  # ?\n"), std::string::npos) << "a key line names its key";
+}
+
 TEST(Script, BadRecordedAndPowerOnLinesAreNamed) {
   for (const char* text :
        {"keydown\n", "keydown 80 1E61\n", "keydown 00\n", "keydown 1E 10000\n",
