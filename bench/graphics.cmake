@@ -1,7 +1,7 @@
 # The graphics library against the memory limits and, when pkg-config finds
 # Allegro 4 (Debian: liballegro4-dev), against Allegro's 8-bit bitmaps.
 add_executable(graphics_bench ${CMAKE_CURRENT_LIST_DIR}/graphics_bench.cpp)
-target_link_libraries(graphics_bench PRIVATE zb_graphics zb_media benchmark::benchmark)
+target_link_libraries(graphics_bench PRIVATE zb_graphics zb_media zb_session benchmark::benchmark)
 # Every loop of the limits and of the cases at the start of a 64-byte line:
 # a loop of a few stores that happens to cross one runs some 40 % slower
 # (six 7-byte memsets: 3.9 ns instead of 2.7), so that without this the

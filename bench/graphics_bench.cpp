@@ -26,8 +26,8 @@
 #include "graphics/primitives.hpp"
 #include "graphics/rotation.hpp"
 #include "media/font.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 #ifdef HAVE_ALLEGRO
 #include "allegro_graphics.hpp"
 #endif
@@ -127,7 +127,7 @@ unsigned char source[64000];
 // The two fonts, loaded from the built data files: scrib.blf current, the
 // 6 x 6 font second (as in the menus).
 bool load_fonts() {
-  static pc::HeadlessFront front(pc::Script{}, true, 86'400'000'000'000ull);
+  static session::HeadlessFront front(session::Script{}, true, 86'400'000'000'000ull);
   pc::power_on(front);
   const char* dir = std::getenv("ZELBROCK_GAME_DIR");
   const std::string base = std::string(dir ? dir : ZELBROCK_BENCH_GAME_DIR) + "/";

@@ -19,8 +19,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 #include "shell/program.hpp"
 #include "state/game_state.hpp"
 
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 // A front that notes the emulated and the host time of the snaps "start"
 // and "stop" instead of writing files.
-class MarkFront : public pc::HeadlessFront {
+class MarkFront : public session::HeadlessFront {
  public:
   using HeadlessFront::HeadlessFront;
   std::uint64_t emulated_start = 0, emulated_stop = 0;
@@ -94,7 +94,7 @@ void Screen(benchmark::State& state, const std::string& script) {
     write_table();
     zelbrock::game_style = 0;
     zelbrock::starting_level = 0;
-    MarkFront front(std::get<pc::Script>(pc::parse_script(script)));
+    MarkFront front(std::get<session::Script>(session::parse_script(script)));
     pc::PowerOnSettings settings;
     settings.directories.data = data_dir();
     settings.directories.save = save_dir();

@@ -31,13 +31,13 @@
 #include <string>
 #include <utility>
 
+#include "front/window/front.hpp"
 #include "pc/bios.hpp"
 #include "pc/dos.hpp"
 #include "pc/front.hpp"
 #include "pc/machine.hpp"
-#include "pc/script.hpp"
-#include "pc/window_front.hpp"
-#include "pc/window_record.hpp"
+#include "session/record.hpp"
+#include "session/script.hpp"
 
 namespace {
 
@@ -59,7 +59,7 @@ class MouseFront : public pc::Front {
   std::uint64_t sync(std::uint64_t now_ns) override {
     if (now_ns >= end_ns_) pc::end_run(0, "the session is over");
     for (; next_event_ns_ <= now_ns; next_event_ns_ += kEventNs) deliver();
-    return batched_ ? now_ns + pc::WindowFront::kSyncStepNs : next_event_ns_;
+    return batched_ ? now_ns + front::WindowFront::kSyncStepNs : next_event_ns_;
   }
 
  private:
@@ -115,7 +115,7 @@ std::uintmax_t recorded_bytes(Hand hand, bool batched, bool captured, std::uint6
         (batched ? "batched-" : "alone-") + (captured ? "captured" : "pointer") + ".zbs"))
           .string();
   std::string error;
-  auto record = pc::WindowRecord::create(path, true, error);
+  auto record = session::Recorder::create(path, true, error);
   if (!record) {
     std::fprintf(stderr, "recording_size: %s\n", error.c_str());
     std::exit(1);
@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
     for (bool batched : {true, false}) {
       for (bool captured : {true, false}) {
         const double bytes = double(recorded_bytes(hand, batched, captured, run_ns));
-        const double limit_minutes = double(pc::kMaxScriptBytes) / bytes * minutes;
-        const bool stopped = bytes + 4096 >= double(pc::kMaxScriptBytes);
+        const double limit_minutes = double(session::kMaxScriptBytes) / bytes * minutes;
+        const bool stopped = bytes + 4096 >= double(session::kMaxScriptBytes);
         std::printf("%-9s %-8s %-9s %12.0f %11.1f %9.0f min%s\n",
                     hand == Hand::kSweeping ? "sweeping" : "shaking", batched ? "batched" : "alone",
                     captured ? "captured" : "pointer", bytes, bytes * 60 / minutes / 1e6,

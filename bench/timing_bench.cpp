@@ -15,8 +15,8 @@
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
 #include "pc/costs.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 #ifdef HAVE_CALIBRATION
 #include "shell/calibration.hpp"
 #include "state/game_state.hpp"
@@ -24,11 +24,11 @@
 
 namespace {
 
-pc::HeadlessFront& fresh_pc() {
+session::HeadlessFront& fresh_pc() {
   // A script-less front that lets the program poll for an emulated day.
-  static pc::HeadlessFront* front = nullptr;
+  static session::HeadlessFront* front = nullptr;
   delete front;
-  front = new pc::HeadlessFront(pc::Script{}, true, 86'400'000'000'000ull);
+  front = new session::HeadlessFront(session::Script{}, true, 86'400'000'000'000ull);
   pc::power_on(*front);
   return *front;
 }

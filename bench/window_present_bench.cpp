@@ -22,9 +22,9 @@
 #include <cstring>
 #include <vector>
 
+#include "front/image.hpp"
+#include "front/window/scaler.hpp"
 #include "pc/vga.hpp"
-#include "pc/window_image.hpp"
-#include "pc/window_scaler.hpp"
 
 namespace {
 
@@ -32,14 +32,14 @@ constexpr int kWidth = 960, kHeight = 720;
 
 struct Screen {
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(pc::kScreenBytes);
-  pc::ColourTable colours{};
+  front::ColourTable colours{};
   std::vector<std::uint32_t> image = std::vector<std::uint32_t>(pc::kScreenBytes);
   Screen() {
     pc::DacTable dac{};
     for (int i = 0; i < 256; ++i) dac[i] = {std::uint8_t(i % 64), std::uint8_t(i / 4), std::uint8_t(63 - i % 64)};
-    colours = pc::argb_colours(dac);
+    colours = front::argb_colours(dac);
     for (int i = 0; i < pc::kScreenBytes; ++i) pixels[i] = std::uint8_t((i * 7 + i / 320) % 251);
-    pc::convert_screen(pixels.data(), colours, image.data());
+    front::convert_screen(pixels.data(), colours, image.data());
   }
 };
 
@@ -57,7 +57,7 @@ BENCHMARK_CAPTURE(Memcpy, window_960x720, std::size_t(kWidth) * kHeight * 4);
 void Convert(benchmark::State& state) {
   Screen s;
   for (auto _ : state) {
-    pc::convert_screen(s.pixels.data(), s.colours, s.image.data());
+    front::convert_screen(s.pixels.data(), s.colours, s.image.data());
     benchmark::DoNotOptimize(s.image.data());
     benchmark::ClobberMemory();
   }
@@ -67,9 +67,9 @@ BENCHMARK(Convert);
 void Scale(benchmark::State& state) {
   Screen s;
   std::vector<std::uint32_t> out(std::size_t(kWidth) * kHeight);
-  pc::Scaler scaler;
-  scaler.set_view(pc::fit_viewport(kWidth, kHeight));
-  pc::ScreenRows rows;
+  front::Scaler scaler;
+  scaler.set_view(front::fit_viewport(kWidth, kHeight));
+  front::ScreenRows rows;
   const int changed = int(state.range(0));
   for (int y = 0; y < changed; ++y) rows.set(std::size_t((pc::kScreenHeight - changed) / 2 + y));
   for (auto _ : state) {
@@ -102,9 +102,9 @@ void SurfacePresent(benchmark::State& state) {
     return state.SkipWithError("no 32-bit window surface");
   }
   Screen s;
-  pc::Scaler scaler;
-  scaler.set_view(pc::fit_viewport(surface->w, surface->h));
-  pc::ScreenRows all;
+  front::Scaler scaler;
+  scaler.set_view(front::fit_viewport(surface->w, surface->h));
+  front::ScreenRows all;
   all.set();
   for (auto _ : state) {
     scaler.draw(s.image.data(), all, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);

@@ -22,8 +22,8 @@
 #include "fuzz_support.hpp"
 #include "media/font.hpp"
 #include "pc/dos.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 #include "shell/program.hpp"
 #include "state/game_state.hpp"
 
@@ -32,9 +32,10 @@ namespace {
 constexpr std::uint64_t kBudgetNs = 1'000'000'000;
 constexpr std::uint64_t kAfterScriptNs = 20'000'000;
 
-class BudgetFront : public pc::HeadlessFront {
+class BudgetFront : public session::HeadlessFront {
  public:
-  explicit BudgetFront(pc::Script script) : HeadlessFront(std::move(script), true, kAfterScriptNs) {}
+  explicit BudgetFront(session::Script script)
+      : HeadlessFront(std::move(script), true, kAfterScriptNs) {}
 
   std::uint64_t sync(std::uint64_t now_ns) override {
     if (now_ns >= kBudgetNs) pc::end_run(0, "the budget of emulated time is spent");
@@ -65,14 +66,14 @@ void fresh_program_state() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto parsed = pc::parse_script(std::string(reinterpret_cast<const char*>(data), size));
-  if (std::holds_alternative<pc::ScriptError>(parsed)) return -1;  // not kept in the corpus
+  auto parsed = session::parse_script(std::string(reinterpret_cast<const char*>(data), size));
+  if (std::holds_alternative<session::ScriptError>(parsed)) return -1;  // not kept in the corpus
   const std::string save = zb_fuzz::scratch_directory();
   std::remove((save + "/HSCR.DAT").c_str());
   std::remove((save + "/HSCR.NEW").c_str());
   fresh_program_state();
 
-  BudgetFront front(std::get<pc::Script>(std::move(parsed)));
+  BudgetFront front(std::get<session::Script>(std::move(parsed)));
   pc::PowerOnSettings settings;
   settings.directories = {zb_fuzz::game_file("."), save};
   pc::power_on(front, settings);

@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "pc/script.hpp"
+#include "session/script.hpp"
 
 namespace {
 
@@ -25,36 +25,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   int lines = 1;
   for (char c : text) lines += c == '\n';
-  const auto parsed = pc::parse_script(text);
-  if (const auto* error = std::get_if<pc::ScriptError>(&parsed)) {
+  const auto parsed = session::parse_script(text);
+  if (const auto* error = std::get_if<session::ScriptError>(&parsed)) {
     if (error->line < 1 || error->line > lines) broken("an error names no line of the text");
     if (error->message.empty()) broken("an error without a reason");
     return 0;
   }
-  const pc::Script& script = std::get<pc::Script>(parsed);
+  const session::Script& script = std::get<session::Script>(parsed);
   std::uint64_t total = script.trailing_wait_ns;
-  if (total > pc::kMaxWaitNs) broken("the trailing waits exceed a day");
+  if (total > session::kMaxWaitNs) broken("the trailing waits exceed a day");
   int previous_line = 0;
-  for (const pc::ScriptStep& step : script.steps) {
-    if (step.wait_ns > pc::kMaxWaitNs) broken("a wait exceeds a day");
+  for (const session::ScriptStep& step : script.steps) {
+    if (step.wait_ns > session::kMaxWaitNs) broken("a wait exceeds a day");
     total += step.wait_ns;
-    if (const auto* jump = std::get_if<pc::step::Jump>(&step.action)) {
-      if (jump->ns > pc::kMaxWaitNs) broken("a jump exceeds a day");
+    if (const auto* jump = std::get_if<session::step::Jump>(&step.action)) {
+      if (jump->ns > session::kMaxWaitNs) broken("a jump exceeds a day");
       total += jump->ns;
     }
     if (step.line < previous_line || step.line > lines) broken("a step out of its line");
     previous_line = step.line;
-    if (const auto* snap = std::get_if<pc::step::Snap>(&step.action))
-      if (!pc::is_plain_file_name(snap->name)) broken("a snapshot name that is no plain name");
-    if (const auto* move = std::get_if<pc::step::MouseMove>(&step.action))
-      if (move->dx < pc::kMinMickeys || move->dx > pc::kMaxMickeys ||
-          move->dy < pc::kMinMickeys || move->dy > pc::kMaxMickeys)
+    if (const auto* snap = std::get_if<session::step::Snap>(&step.action))
+      if (!session::is_plain_file_name(snap->name)) broken("a snapshot name that is no plain name");
+    if (const auto* move = std::get_if<session::step::MouseMove>(&step.action))
+      if (move->dx < session::kMinMickeys || move->dx > session::kMaxMickeys ||
+          move->dy < session::kMinMickeys || move->dy > session::kMaxMickeys)
         broken("a mouse motion out of range");
-    if (const auto* at = std::get_if<pc::step::MouseAt>(&step.action))
-      if (at->x < pc::kMinMouseX || at->x > pc::kMaxMouseX || at->y < pc::kMinMouseY ||
-          at->y > pc::kMaxMouseY)
+    if (const auto* at = std::get_if<session::step::MouseAt>(&step.action))
+      if (at->x < session::kMinMouseX || at->x > session::kMaxMouseX ||
+          at->y < session::kMinMouseY || at->y > session::kMaxMouseY)
         broken("a mouse position out of range");
   }
-  if (total > pc::kMaxScriptTimeNs) broken("the waits and jumps exceed a year");
+  if (total > session::kMaxScriptTimeNs) broken("the waits and jumps exceed a year");
   return 0;
 }

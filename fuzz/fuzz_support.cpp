@@ -25,19 +25,19 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kGraceNs = 20'000'000;
 constexpr std::uint16_t kFastTimerDivisor = 1193;  // 1193180 / 1193: 1000 ticks a second
 
-std::unique_ptr<pc::HeadlessFront> front;
+std::unique_ptr<session::HeadlessFront> front;
 
 // Each script is parsed once; a power-on copies the parsed steps.
-const pc::Script& parsed(const std::string& script) {
-  static std::map<std::string, pc::Script> scripts;
+const session::Script& parsed(const std::string& script) {
+  static std::map<std::string, session::Script> scripts;
   auto found = scripts.find(script);
   if (found != scripts.end()) return found->second;
-  auto result = pc::parse_script(script);
-  if (auto* error = std::get_if<pc::ScriptError>(&result)) {
+  auto result = session::parse_script(script);
+  if (auto* error = std::get_if<session::ScriptError>(&result)) {
     std::fprintf(stderr, "bad fuzz script, line %d: %s\n", error->line, error->message.c_str());
     std::abort();
   }
-  return scripts.emplace(script, std::get<pc::Script>(std::move(result))).first->second;
+  return scripts.emplace(script, std::get<session::Script>(std::move(result))).first->second;
 }
 
 std::string scratch_path(const char* name) { return scratch_directory() + "/" + name; }
@@ -65,7 +65,7 @@ const std::string& scratch_directory() {
 }
 
 void power_on_in_mode19(const std::string& script) {
-  front = std::make_unique<pc::HeadlessFront>(parsed(script), true, kGraceNs);
+  front = std::make_unique<session::HeadlessFront>(parsed(script), true, kGraceNs);
   pc::PowerOnSettings settings;
   settings.directories = {scratch_directory(), scratch_directory()};
   pc::power_on(*front, settings);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/headless.hpp"
+#include "session/headless.hpp"
 
 namespace zb_fuzz {
 

@@ -4,7 +4,7 @@
 # docs/assets.md).
 add_executable(zb_asset_builder asset_builder/main.cpp asset_builder/sources.cpp)
 target_include_directories(zb_asset_builder PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zb_asset_builder PRIVATE zb_media zb_pc)
+target_link_libraries(zb_asset_builder PRIVATE zb_media zb_session)
 
 add_executable(zb_asset_sheets sheets/main.cpp)
-target_link_libraries(zb_asset_sheets PRIVATE zb_media zb_graphics zb_pc)
+target_link_libraries(zb_asset_sheets PRIVATE zb_media zb_graphics zb_session)

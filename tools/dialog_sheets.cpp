@@ -25,9 +25,9 @@
 #include "media/font.hpp"
 #include "media/picture_file.hpp"
 #include "pc/bios.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
-#include "pc/png.hpp"
+#include "session/headless.hpp"
+#include "session/png.hpp"
 #include "state/game_state.hpp"
 
 namespace zb = zelbrock;
@@ -36,15 +36,15 @@ namespace {
 
 // The headless front, which also writes the screen to a PNG once the
 // emulated clock reaches a given time.
-class SnappingFront : public pc::HeadlessFront {
+class SnappingFront : public session::HeadlessFront {
  public:
-  SnappingFront(pc::Script script, std::uint64_t snap_ns, std::string path)
+  SnappingFront(session::Script script, std::uint64_t snap_ns, std::string path)
       : HeadlessFront(std::move(script)), snap_ns_(snap_ns), path_(std::move(path)) {}
 
   std::uint64_t sync(std::uint64_t now_ns) override {
     if (!snapped_ && now_ns >= snap_ns_) {
       snapped_ = true;
-      written_ = pc::write_screen_png(path_);
+      written_ = session::write_screen_png(path_);
     }
     const std::uint64_t next = HeadlessFront::sync(now_ns);
     return snapped_ ? next : std::min(next, snap_ns_);
@@ -80,15 +80,15 @@ void load_data() {
 // screen as it is after `snap_ms` of emulated time into OUTDIR/NAME.png.
 void sheet(const std::string& name, const std::string& script, int snap_ms,
            const std::function<void()>& scene) {
-  auto parsed = pc::parse_script(script);
-  if (auto* error = std::get_if<pc::ScriptError>(&parsed)) {
+  auto parsed = session::parse_script(script);
+  if (auto* error = std::get_if<session::ScriptError>(&parsed)) {
     std::fprintf(stderr, "%s: script line %d: %s\n", name.c_str(), error->line,
                  error->message.c_str());
     ++failures;
     return;
   }
-  SnappingFront front(std::get<pc::Script>(std::move(parsed)), std::uint64_t(snap_ms) * 1'000'000,
-                      out_dir + "/" + name + ".png");
+  SnappingFront front(std::get<session::Script>(std::move(parsed)),
+                      std::uint64_t(snap_ms) * 1'000'000, out_dir + "/" + name + ".png");
   pc::power_on(front);
   pc::int10_set_mode(19);
   load_data();

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "pc/machine.hpp"
-#include "pc/script.hpp"
+#include "session/script.hpp"
 #include "state/game_state.hpp"
 
 namespace zb_bot {
@@ -73,7 +73,7 @@ double judge(const Board& start, shapetype s) {
 }
 
 void press(const char* name) {
-  auto key = pc::parse_key_name(name);
+  auto key = session::parse_key_name(name);
   pc::Keyboard& keyboard = pc::machine().keyboard;
   keyboard.press(key->scan_code, key->word, pc::machine().clock.now_ns());
   keyboard.release(key->scan_code);
@@ -86,8 +86,8 @@ bool same_cells(const shapetype& s, const int16_t cells[2][9]) {
 }
 
 // A script with no steps that lets the program run on for an hour.
-pc::Script an_hour_of_nothing() {
-  pc::Script script;
+session::Script an_hour_of_nothing() {
+  session::Script script;
   script.trailing_wait_ns = 3'600'000'000'000;
   return script;
 }

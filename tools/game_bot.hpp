@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "pc/headless.hpp"
+#include "session/headless.hpp"
 
 namespace zb_bot {
 
-class BotFront : public pc::HeadlessFront {
+class BotFront : public session::HeadlessFront {
  public:
   // Plays for `lines_to_play` cleared rows, then lets the pieces fall where
   // they come (pressing Down) so that the game ends. `look` is called at each

@@ -15,7 +15,7 @@
 #include "media/picture_file.hpp"
 #include "pc/bios.hpp"
 #include "pc/machine.hpp"
-#include "pc/png.hpp"
+#include "session/png.hpp"
 #include "shell/calibration.hpp"
 #include "state/game_state.hpp"
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     // A piece some way down the board, the stack below it: a game in full swing.
     using namespace zelbrock;
     if (written || lines_cleared < lines || activeshape.y < 6 || activeshape.x != 4) return;
-    written = pc::write_screen_png(out);
+    written = session::write_screen_png(out);
     if (!written) std::fprintf(stderr, "cannot write %s\n", out.c_str());
     pc::end_run(written ? 0 : 1, "snapshot taken");
   });

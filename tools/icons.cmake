@@ -1,7 +1,7 @@
 # The desktop icons, drawn at build time from the built cell pictures by
 # zb_icons into ZELBROCK_ICON_DIR/SIZExSIZE/apps/ (installed by packaging/).
 add_executable(zb_icons ${CMAKE_CURRENT_LIST_DIR}/icons/main.cpp)
-target_link_libraries(zb_icons PRIVATE zb_media zb_pc PNG::PNG)
+target_link_libraries(zb_icons PRIVATE zb_media zb_session PNG::PNG)
 
 set(icon_outputs "")
 set(cell_pictures "")

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "launch/boot.hpp"
 #include "machine/runtime.hpp"
 #include "machine/services.hpp"
-#include "pc/boot.hpp"
 
 namespace zelbrock {
 
@@ -191,8 +191,8 @@ void pc_demo() {
 
 int main(int argc, char** argv) {
 #ifdef ZELBROCK_DEMO_WINDOW
-  return pc::run_window(argc, argv, &zelbrock::pc_demo);
+  return launch::run_window(argc, argv, &zelbrock::pc_demo);
 #else
-  return pc::run_headless(argc, argv, &zelbrock::pc_demo);
+  return launch::run_headless(argc, argv, &zelbrock::pc_demo);
 #endif
 }

@@ -3,7 +3,7 @@
 # whatever links zb_soak can run the soak.
 add_library(zb_soak STATIC ${CMAKE_CURRENT_LIST_DIR}/soak/driver.cpp ${CMAKE_CURRENT_LIST_DIR}/soak/jobs.cpp)
 target_include_directories(zb_soak PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(zb_soak PUBLIC zb_shell)
+target_link_libraries(zb_soak PUBLIC zb_shell zb_session)
 
 add_executable(soak ${CMAKE_CURRENT_LIST_DIR}/soak.cpp)
 target_link_libraries(soak PRIVATE zb_soak)

@@ -1,7 +1,7 @@
 // The page around the program: it starts the game on the canvas, or runs an
 // input script headless (?script=TEXT, or Zelbrock.runScript from a test or
 // the console). Each run is an instance of the program (createZelbrock) with
-// a `page` object that its browser front calls (src/pc/browser_*.cpp): the
+// a `page` object that its browser front calls (src/front/browser/): the
 // canvas, the queue of input events, the pause, the storage of HSCR.DAT
 // and the lock its tabs share on it.
 'use strict';
@@ -13,28 +13,10 @@
   const mouseButton = document.getElementById('mouse-play');
   const fullscreenButton = document.getElementById('fullscreen');
 
-  // The events the front reads (browser_front.cpp), and the modifier bits.
-  const KEY_DOWN = 1, KEY_UP = 2, POINTER_AT = 3, POINTER_BY = 4, BUTTON = 5, CAPTURE = 6,
-        POINTER_LEFT = 7;
-  const NAMED_KEY = -1, NO_TEXT = -2;
   // The Web Lock every tab of the page takes around a change of its saves.
   const SAVES_LOCK = 'zelbrock saves';
 
   function say(text) { statusLine.textContent = text; }
-
-  // KeyboardEvent.key for the front: the code point of one character, or
-  // whether the key has a name (ArrowLeft) or types nothing yet (a dead key).
-  function keyText(key) {
-    if ([...key].length === 1) return key.codePointAt(0);
-    return key === 'Dead' || key === 'Process' ? NO_TEXT : NAMED_KEY;
-  }
-
-  function modifierBits(e) {
-    const state = name => (e.getModifierState ? e.getModifierState(name) : false);
-    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-           (state('AltGraph') ? 8 : 0) | (e.metaKey ? 16 : 0) | (state('CapsLock') ? 32 : 0) |
-           (state('NumLock') ? 64 : 0);
-  }
 
   // --- a scripted run ------------------------------------------------------------
 
@@ -68,7 +50,11 @@
   async function playOnCanvas(args) {
     const context = canvas.getContext('2d', { alpha: false });
     const image = context ? context.createImageData(320, 200) : null;
-    const keys = new Map();  // KeyboardEvent.code -> { index, takes, takesWithAlt }
+    // What the front hands over as it starts (front/browser/front.cpp): its
+    // keys, KeyboardEvent.code -> { index, takes, takesWithAlt }, and the
+    // numbers of the events it reads and of their modifier bits, by name.
+    const keys = new Map();
+    let codes = null;
     let running = true, storageOk = true, mousePlay = false, lastButtons = 0;
 
     const page = {
@@ -87,6 +73,17 @@
         if (page.onFrame) page.onFrame(performance.now());
       },
       hidePointer(hidden) { canvas.classList.toggle('driver-pointer', hidden); },
+      takeKeys(keyTable, codeTable) {
+        keyTable.trim().split('\n').forEach((line, index) => {
+          const [code, takes, takesWithAlt] = line.split(' ');
+          keys.set(code, { index, takes: takes === '1', takesWithAlt: takesWithAlt === '1' });
+        });
+        codes = {};
+        for (const line of codeTable.trim().split('\n')) {
+          const [name, value] = line.split(' ');
+          codes[name] = Number(value);
+        }
+      },
       async loadSaves(directory) {
         FS.mkdir(directory);
         try {
@@ -197,10 +194,26 @@
       say('This browser does not let the page keep the high scores: they last until the page is closed.');
     }
 
-    function queue(event) {
-      if (!running || page.paused) return;
-      page.events.push(event);
+    // An event of the type named `type` with its numbers, for the front;
+    // none before the front has said how it numbers them.
+    function send(type, ...numbers) {
+      if (!running || page.paused || !codes) return;
+      page.events.push([codes[type], ...numbers]);
       if (page.wake) page.wake();
+    }
+
+    // KeyboardEvent.key for the front: the code point of one character, or
+    // whether the key has a name (ArrowLeft) or types nothing yet (a dead key).
+    function keyText(key) {
+      if ([...key].length === 1) return key.codePointAt(0);
+      return key === 'Dead' || key === 'Process' ? codes.NO_TEXT : codes.NAMED_KEY;
+    }
+    function modifierBits(e) {
+      const state = name => (e.getModifierState ? e.getModifierState(name) : false);
+      const bits = [[e.shiftKey, 'SHIFT'], [e.ctrlKey, 'CTRL'], [e.altKey, 'ALT'],
+                    [state('AltGraph'), 'ALT_GRAPH'], [e.metaKey, 'META'],
+                    [state('CapsLock'), 'CAPS_LOCK'], [state('NumLock'), 'NUM_LOCK']];
+      return bits.reduce((all, [held, name]) => (held ? all | codes[name] : all), 0);
     }
 
     // The pause: the PC stops while the tab is hidden or the canvas has
@@ -228,11 +241,11 @@
       const alt = e.altKey && !e.getModifierState('AltGraph');
       if (!ctrlOrMeta && (alt ? key.takesWithAlt : key.takes)) e.preventDefault();
       if (e.repeat) return;  // the PC's keyboard repeats a held key itself
-      queue([KEY_DOWN, key.index, keyText(e.key), modifierBits(e)]);
+      send('KEY_DOWN', key.index, keyText(e.key), modifierBits(e));
     });
     canvas.addEventListener('keyup', e => {
       const key = keys.get(e.code);
-      if (key) queue([KEY_UP, key.index]);
+      if (key) send('KEY_UP', key.index);
     });
 
     // The pointer in the canvas's device pixels; the canvas is the 4:3 view.
@@ -242,20 +255,20 @@
     }
     function pointerAt(e) {
       const [r, w, h, scale] = viewSize();
-      queue([POINTER_AT, Math.floor((e.clientX - r.left) * scale),
-             Math.floor((e.clientY - r.top) * scale), w, h]);
+      send('POINTER_AT', Math.floor((e.clientX - r.left) * scale),
+           Math.floor((e.clientY - r.top) * scale), w, h);
     }
     function buttons(e) {
       const now = e.buttons & 7;  // left 1, right 2, middle 4: the driver's bits too
       for (const bit of [1, 2, 4])
-        if ((now ^ lastButtons) & bit) queue([BUTTON, bit, now & bit ? 1 : 0]);
+        if ((now ^ lastButtons) & bit) send('BUTTON', bit, now & bit ? 1 : 0);
       lastButtons = now;
     }
     const locked = () => document.pointerLockElement === canvas;
     canvas.addEventListener('pointermove', e => {
       if (locked()) {
         const [, w, h, scale] = viewSize();
-        queue([POINTER_BY, Math.round(e.movementX * scale), Math.round(e.movementY * scale), w, h]);
+        send('POINTER_BY', Math.round(e.movementX * scale), Math.round(e.movementY * scale), w, h);
       } else {
         pointerAt(e);
       }
@@ -275,9 +288,9 @@
       buttons(e);
     });
     canvas.addEventListener('pointerup', buttons);
-    canvas.addEventListener('pointerleave', () => { if (!locked()) queue([POINTER_LEFT]); });
+    canvas.addEventListener('pointerleave', () => { if (!locked()) send('POINTER_LEFT'); });
     canvas.addEventListener('contextmenu', e => e.preventDefault());  // the right button turns
-    document.addEventListener('pointerlockchange', () => queue([CAPTURE]));
+    document.addEventListener('pointerlockchange', () => send('CAPTURE'));
 
     mouseButton.addEventListener('click', () => {
       mousePlay = !mousePlay;
@@ -305,11 +318,6 @@
       printErr: line => { console.warn(line); if (/^zelbrock/.test(line)) say(line); },
     });
     const FS = program.FS;
-    program.UTF8ToString(program._zb_browser_key_table()).trim().split('\n')
-      .forEach((line, index) => {
-        const [code, takes, takesWithAlt] = line.split(' ');
-        keys.set(code, { index, takes: takes === '1', takesWithAlt: takesWithAlt === '1' });
-      });
     canvas.focus();
     updatePause();
     program.callMain(args);

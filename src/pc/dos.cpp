@@ -12,43 +12,36 @@
 namespace pc {
 
 namespace {
-struct Runtime {
-  int pending_scan = -1;      // scan code of an extended key still to be read
-  std::uint32_t seed = 1;
-  int failing_allocation = -1;
-};
-Runtime runtime;
+RuntimeState& runtime() { return machine().runtime; }
 }  // namespace
-
-void reset_runtime() { runtime = Runtime{}; }
 
 bool dos_kbhit() {
   // The keyboard BIOS's test (INT 16h, AH=01h) unless an extended key's
   // scan code is still to be read; either way one keyboard call. Direct, as
   // the program's loops ask this once a pass.
   charge(cost::keyboard_call_ns);
-  return runtime.pending_scan >= 0 || machine().keyboard.has_key();
+  return runtime().pending_scan >= 0 || machine().keyboard.has_key();
 }
 
 int dos_getch() {
-  if (runtime.pending_scan >= 0) {
+  if (runtime().pending_scan >= 0) {
     charge(cost::keyboard_call_ns);
-    int scan_code = runtime.pending_scan;
-    runtime.pending_scan = -1;
+    int scan_code = runtime().pending_scan;
+    runtime().pending_scan = -1;
     return scan_code;
   }
   std::uint16_t word = int16_read_key();
   int character = word & 0xFF;
-  if (character == 0) runtime.pending_scan = word >> 8;
+  if (character == 0) runtime().pending_scan = word >> 8;
   return character;
 }
 
 int dos_rand() {
-  runtime.seed = runtime.seed * 1103515245u + 12345u;
-  return int((runtime.seed >> 16) & kRandMax);
+  runtime().seed = runtime().seed * 1103515245u + 12345u;
+  return int((runtime().seed >> 16) & kRandMax);
 }
 
-void dos_srand(unsigned seed) { runtime.seed = seed; }
+void dos_srand(unsigned seed) { runtime().seed = seed; }
 
 std::int64_t dos_time() {
   charge(cost::keyboard_call_ns);  // a DOS call, INT 21h AH=2Ch
@@ -61,7 +54,7 @@ std::int64_t dos_time() {
 bool dos_malloc_would_succeed(std::size_t) {
   // The host's heap has room for any block the program takes; only a fault
   // set by a test refuses one.
-  return !(runtime.failing_allocation >= 0 && runtime.failing_allocation-- == 0);
+  return !(runtime().failing_allocation >= 0 && runtime().failing_allocation-- == 0);
 }
 
 namespace {
@@ -104,7 +97,7 @@ void keep_heap_blocks() {
   h.live.clear();
 }
 
-void fail_allocation_after(int after) { runtime.failing_allocation = after; }
+void fail_allocation_after(int after) { runtime().failing_allocation = after; }
 
 int dos_printf(const char* format, ...) {
   char text[1024];

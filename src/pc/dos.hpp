@@ -8,10 +8,6 @@
 
 namespace pc {
 
-// Resets the library's own state (pending extended key, random seed, heap
-// fault injection), as a fresh program start would.
-void reset_runtime();
-
 // kbhit(): a key is waiting, or the scan code of an extended key whose 0 the
 // last getch() returned.
 bool dos_kbhit();

@@ -11,18 +11,13 @@
 // and passed over for the data directory's file. A name that is not found as
 // given is looked up without regard to case, as DOS finds it on its
 // case-blind file system; backslashes separate directories. Both directories
-// are the host's current directory unless the front sets others at power-on.
+// are the host's current directory unless the front sets others at power-on
+// (PowerOnSettings::directories).
 #pragma once
 
 #include <string>
 
 namespace pc {
-
-struct FileDirectories {
-  std::string data = ".";  // the fonts and pictures; only read
-  std::string save = ".";  // HSCR.DAT; written
-  bool operator==(const FileDirectories&) const = default;
-};
 
 // Whether `name` is one of the program's data files (all names are, when
 // the program named none).

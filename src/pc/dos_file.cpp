@@ -225,13 +225,13 @@ int dos_lock(DosFile* file, std::uint32_t, std::uint32_t) {
   if (got == FileLock::kBusy || got == FileLock::kFailed) {
     const int error = got == FileLock::kBusy ? EWOULDBLOCK : errno;
     --m.locks_held;
-    report_unlockable(file->path, error);
+    report_unlockable(file->path, error, kLockPatience);
     return -1;
   }
   if (m.front && !m.front->lock_saved_files()) {
     unlock_file(fd);
     --m.locks_held;
-    report_unlockable(file->path, EWOULDBLOCK);
+    report_unlockable(file->path, EWOULDBLOCK, kLockPatience);
     return -1;
   }
   file->locked = true;

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
 
 namespace pc {
@@ -138,11 +137,11 @@ void report_unwritable(const std::string& host_path, int error) {
     lost_save(saved.path, reason(error));
 }
 
-void report_unlockable(const std::string& host_path, int error) {
+void report_unlockable(const std::string& host_path, int error, std::chrono::milliseconds waited) {
   const std::string saved = saved_path_for(host_path).path;
   if (error == EWOULDBLOCK)
     lost_save(saved, "another process kept it locked for more than " +
-                         std::to_string(kLockPatience.count() / 1000) + " s");
+                         std::to_string(waited.count() / 1000) + " s");
   else
     lost_save(saved, "cannot lock " + base_name(host_path) + ": " + reason(error));
 }

@@ -11,43 +11,15 @@
 // zelbrock-headless ends such a run with a status of its own.
 //
 // Called from the failure paths of dos_file.cpp and dos_directory.cpp, with
-// the host's errno. power_on() sets what they need from PowerOnSettings.
+// the host's errno. What they keep for a run is the machine's
+// (Machine::file_messages, set at power-on from PowerOnSettings).
 #pragma once
 
-#include <cstdint>
+#include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace pc {
-
-// The size a data file has by its format, from its first two bytes (a
-// font's or a picture's width and height), and what it is by them ("a font
-// of 6 x 6"), for the message.
-struct DataFileShape {
-  std::uint64_t least = 0, most = 0;  // in bytes
-  std::string what;
-};
-// The program's rule for its data files: no shape for a name it has no
-// rule for.
-using DataFileSize = std::optional<DataFileShape> (*)(const std::string& name,
-                                                      std::uint8_t first, std::uint8_t second);
-
-// A file the program saves, and the files it uses only on the way there:
-// written and renamed over it, or locked around its update.
-struct SavedFile {
-  std::string name;
-  std::vector<std::string> companions;
-};
-
-struct FileMessages {
-  std::string program = "zelbrock";  // the prefix of each message
-  DataFileSize data_file_size = nullptr;
-  std::vector<SavedFile> saved_files;
-  std::vector<std::string> reported;  // the data files already reported in this run
-  int lost_saves = 0;                 // the saves lost in this run
-};
 
 // A file opened for reading could not be opened or read. A missing file is
 // only reported when it is a data file; each name once.
@@ -64,9 +36,9 @@ void report_broken_link(const std::string& name, const std::string& link_path);
 
 // A save is lost: a file in the save directory could not be created, written
 // or closed; a lock on one could not be had (EWOULDBLOCK: another process
-// held it all the time the PC waits); one could not be renamed.
+// held it all the `waited` the PC waits); one could not be renamed.
 void report_unwritable(const std::string& host_path, int error);
-void report_unlockable(const std::string& host_path, int error);
+void report_unlockable(const std::string& host_path, int error, std::chrono::milliseconds waited);
 void report_unrenamed(const std::string& from, const std::string& to, int error);
 
 // A file in the save directory could not be removed.

@@ -1,6 +1,7 @@
 #include "pc/host_file.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "pc/machine.hpp"
 
@@ -94,6 +99,13 @@ int open_regular_file(const std::string& path, int flags) {
   return keep_if_regular(fd, path, flags);
 }
 
+int create_new_file(const std::string& path) {
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kAlwaysFlags;
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return -1;
+  return keep_if_regular(fd, path, flags);
+}
+
 int create_fresh_file(const std::string& path, bool also_read) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
@@ -157,5 +169,31 @@ FileLock lock_file(int fd, std::chrono::milliseconds patience) {
 }
 
 void unlock_file(int fd) { ::flock(fd, LOCK_UN); }
+
+std::string make_directory(const std::string& directory, unsigned mode) {
+  if (directory.empty()) return "no directory named";
+  // Each step as the kernel resolves it (mkdir -p does the same): "a/.."
+  // is the parent of what the link a points to, not the directory itself.
+  const std::filesystem::path path(directory);
+  std::filesystem::path partial;
+  for (const std::filesystem::path& part : path) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), mode_t(mode)) != 0 && errno != EEXIST) return std::strerror(errno);
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) return "it is not a directory";
+  return {};
+}
+
+std::string home_directory() {
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+  const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+  passwd entry{}, *found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return {};
+}
 
 }  // namespace pc

@@ -7,8 +7,8 @@
 // turned away with EISDIR. A file written is always a new one:
 // a stale regular file or link under its name is removed first and the file
 // is then created exclusively, so a link is never followed to a file
-// elsewhere. Called by the DOS files (dos_file.cpp) and the headless
-// front's snapshots (headless.cpp).
+// elsewhere. Called by the DOS files (dos_file.cpp), the headless front's
+// snapshots (session/headless.cpp) and the recorder (session/record.cpp).
 //
 // A lock on an open file (flock) is what lets two copies of the program
 // share one save directory: the kernel lets it go when its holder closes
@@ -26,6 +26,11 @@ namespace pc {
 // for reading only may be reached through a link; one opened for writing
 // may not.
 int open_regular_file(const std::string& path, int flags);
+
+// A descriptor of a new regular file at `path`, created for writing, or -1
+// with errno set: EEXIST when anything is under the name already, a link
+// included (it is neither followed nor replaced).
+int create_new_file(const std::string& path);
 
 // A descriptor of a new, empty regular file at `path`, for writing (and
 // reading, with `also_read`), or -1 with errno set. Whatever else is under
@@ -50,6 +55,18 @@ enum class FileLock {
   kBusy,         // another open file held it for all of `patience`
   kFailed,       // any other error; errno says which
 };
+
+// --- the host's directories ------------------------------------------------
+
+// Creates `directory` and its missing parents with `mode` (by default for
+// the user alone, as the XDG base directories ask), each part as the kernel
+// resolves the path, so that the directory made is the one its files are
+// opened in. Empty when it exists as a directory afterwards; else why not.
+std::string make_directory(const std::string& directory, unsigned mode = 0700);
+
+// The home directory of the user running the program: $HOME when it is an
+// absolute path, else the password database's; empty when unknown.
+std::string home_directory();
 
 // Takes the exclusive lock of the whole file open as `fd`, waiting at most
 // `patience` for another holder to let it go. Two descriptors of separate

@@ -12,10 +12,10 @@
 // the mouse driver after motion came (mouse_seen), which is when the motion
 // before may have been seen.
 //
-// One tap at a time, set by the window's entry (window.cpp): the recorder
-// (window_record.hpp), which writes the session as a script, or the replayer
-// (window_replay.hpp), which holds the host's input back while a script
-// drives the PC.
+// One tap at a time, set by the window's entry (launch/window.cpp): the
+// recorder (session/record.hpp), which writes the session as a script, or the
+// replayer (session/replay.hpp), which holds the host's input back while a
+// script drives the PC.
 #pragma once
 
 #include <cstdint>

@@ -5,12 +5,6 @@
 
 namespace pc {
 
-namespace {
-constexpr std::uint8_t kRightShiftBit = 0x01, kLeftShiftBit = 0x02, kCtrlBit = 0x04,
-                       kAltBit = 0x08, kScrollBit = 0x10, kNumBit = 0x20, kCapsBit = 0x40,
-                       kInsertBit = 0x80;
-}
-
 void Keyboard::reset() { *this = Keyboard{}; }
 
 bool Keyboard::push(std::uint16_t word) {
@@ -46,14 +40,14 @@ void Keyboard::apply_modifier(std::uint8_t scan_code, bool down) {
     if (down) shift_state_ ^= bit;
   };
   switch (scan_code) {
-    case scan::kRightShift: hold(kRightShiftBit); break;
-    case scan::kLeftShift: hold(kLeftShiftBit); break;
-    case scan::kCtrl: hold(kCtrlBit); break;
-    case scan::kAlt: hold(kAltBit); break;
-    case scan::kScrollLock: toggle(kScrollBit); break;
-    case scan::kNumLock: toggle(kNumBit); break;
-    case scan::kCapsLock: toggle(kCapsBit); break;
-    case scan::kIns: toggle(kInsertBit); break;
+    case scan::kRightShift: hold(shift::kRightShift); break;
+    case scan::kLeftShift: hold(shift::kLeftShift); break;
+    case scan::kCtrl: hold(shift::kCtrl); break;
+    case scan::kAlt: hold(shift::kAlt); break;
+    case scan::kScrollLock: toggle(shift::kScrollLock); break;
+    case scan::kNumLock: toggle(shift::kNumLock); break;
+    case scan::kCapsLock: toggle(shift::kCapsLock); break;
+    case scan::kIns: toggle(shift::kInsert); break;
     default: break;
   }
 }
@@ -99,10 +93,10 @@ void Keyboard::rerun_interrupt_handler() {
     return;
   }
   // A make code: translate it with the current shift state, as the handler does.
-  Modifier m = (shift_state_ & kAltBit)    ? Modifier::kAlt
-               : (shift_state_ & kCtrlBit) ? Modifier::kCtrl
-               : (shift_state_ & (kLeftShiftBit | kRightShiftBit)) ? Modifier::kShift
-                                                                   : Modifier::kNone;
+  Modifier m = (shift_state_ & shift::kAlt)                               ? Modifier::kAlt
+               : (shift_state_ & shift::kCtrl)                            ? Modifier::kCtrl
+               : (shift_state_ & (shift::kLeftShift | shift::kRightShift)) ? Modifier::kShift
+                                                                           : Modifier::kNone;
   auto word = bios_key_word(scan_code, m);
   if (!word) {
     apply_modifier(scan_code, true);
@@ -110,7 +104,8 @@ void Keyboard::rerun_interrupt_handler() {
   }
   std::uint8_t ch = *word & 0xFF;
   bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-  if (letter && (shift_state_ & kCapsBit) && (m == Modifier::kNone || m == Modifier::kShift))
+  if (letter && (shift_state_ & shift::kCapsLock) &&
+      (m == Modifier::kNone || m == Modifier::kShift))
     *word ^= 0x20;  // Caps Lock inverts the case of letters
   store(*word);
 }

@@ -17,6 +17,13 @@
 
 namespace pc {
 
+// The bits of the shift-state byte, as the BIOS keeps them.
+namespace shift {
+inline constexpr std::uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08,
+                              kScrollLock = 0x10, kNumLock = 0x20, kCapsLock = 0x40,
+                              kInsert = 0x80;
+}  // namespace shift
+
 class Keyboard {
  public:
   static constexpr int kBufferSlots = 16;  // 15 usable

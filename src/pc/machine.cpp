@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "pc/dos.hpp"
-
 namespace pc {
 
 namespace detail {
@@ -35,7 +33,7 @@ void power_on(Front& front, const PowerOnSettings& settings) {
   m.file_messages.data_file_size = settings.data_file_size;
   m.file_messages.saved_files = settings.saved_files;
   m.locks_held = 0;
-  reset_runtime();
+  m.runtime = RuntimeState{};
   m.clock.wake_at(0);
 }
 

@@ -9,15 +9,39 @@
 #include <vector>
 
 #include "pc/clock.hpp"
-#include "pc/dos_directory.hpp"
-#include "pc/file_messages.hpp"
 #include "pc/front.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/mouse.hpp"
+#include "pc/program.hpp"
 #include "pc/timer.hpp"
 #include "pc/vga.hpp"
 
 namespace pc {
+
+// The host directories behind the program's current directory
+// (dos_directory.hpp).
+struct FileDirectories {
+  std::string data = ".";  // the fonts and pictures; only read
+  std::string save = ".";  // HSCR.DAT; written
+  bool operator==(const FileDirectories&) const = default;
+};
+
+// What the messages about the program's files keep for a run
+// (file_messages.hpp).
+struct FileMessages {
+  std::string program = "zelbrock";  // the prefix of each message
+  DataFileSize data_file_size = nullptr;
+  std::vector<SavedFile> saved_files;
+  std::vector<std::string> reported;  // the data files already reported in this run
+  int lost_saves = 0;                 // the saves lost in this run
+};
+
+// The runtime library's own state (dos.hpp), as a fresh program start has it.
+struct RuntimeState {
+  int pending_scan = -1;  // scan code of an extended key still to be read
+  std::uint32_t seed = 1;
+  int failing_allocation = -1;  // the fault a test set, counted down
+};
 
 struct PowerOnSettings {
   // Wall-clock time at power-on, in seconds since 1970 (local time); sets
@@ -48,6 +72,7 @@ struct Machine {
   FileDirectories directories;
   std::vector<std::string> data_files;  // as PowerOnSettings has them
   FileMessages file_messages;
+  RuntimeState runtime;
   // Locks the program holds on files (dos_lock). While it holds one, the
   // machine does not catch up: the front is not called (no input, no pause,
   // no end of the run), so a hold lasts only the program's few file

@@ -9,7 +9,7 @@ namespace zelbrock {
 // seeds rand(), loads the pictures, calibrates the fall timing, and loops on
 // the "Zelbrock" menu until "Exit". The video mode found at start is set
 // again at the end. Command-line arguments are not looked at. Called by the
-// fronts' entry points (main_window.cpp, tools/zelbrock_headless.cpp).
+// fronts' entry points (launch/main_window.cpp, launch/main_headless.cpp).
 void main();
 
 // Loads the nine cell pictures into chunkpic: "BLANK.PIC" into 0,

@@ -56,6 +56,11 @@ pc::ProgramInfo program_info() {
       "In the menus and boxes: the arrows and Enter, or click (release over an option\n"
       "in the menus); n, a, o choose a style; Esc at the name prompt keeps the entry\n"
       "with an empty name; on the high-score screen any key or button goes back.\n\n";
+  info.pad_controls =
+      "Game pads: D-pad or left stick = the arrows, A = x (turn clockwise),\n"
+      "B = z (turn the other way), X = P (pause), Start = Enter, Back = Esc.\n\n";
+  info.pad = {'x', 'z', 'P'};
+  info.alt_keys = "p";  // Alt+P pauses
   // The font slots are the only long-lived pointers into the heap; a
   // program loaded afresh finds them empty.
   info.heap_released = [] {

@@ -1,10 +1,10 @@
-// What the executables tell the virtual PC about the program: the files it
-// reads from its data directory and its controls, for --help. Called by the
-// entries of zelbrock (main_window.cpp) and zelbrock-headless
-// (tools/zelbrock_headless.cpp).
+// What the program tells the launcher, and through it the PC and the
+// fronts, about itself: the files it reads from its data directory and
+// saves, its controls for --help, what a pad's buttons type and the keys it
+// takes with Alt. Called by the three mains (src/launch).
 #pragma once
 
-#include "pc/boot.hpp"
+#include "pc/program.hpp"
 
 namespace zelbrock {
 

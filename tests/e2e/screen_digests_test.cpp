@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "pc/vga.hpp"
+#include "session/headless.hpp"
 #include "shell/program.hpp"
-#include "state/game_state.hpp"
 #include "shell/shell_support.hpp"
+#include "state/game_state.hpp"
 
 namespace {
 
@@ -47,7 +47,7 @@ std::string hex(std::uint64_t v) {
 }
 
 // A headless front that keeps a line for each snap instead of writing files.
-class DigestFront : public pc::HeadlessFront {
+class DigestFront : public session::HeadlessFront {
  public:
   using HeadlessFront::HeadlessFront;
   std::string lines;
@@ -156,12 +156,12 @@ std::string digest_run(const ScriptedRun& run) {
   fs::remove("HSCR.DAT");
   if (!run.table.empty()) std::ofstream("HSCR.DAT", std::ios::binary) << run.table;
   zelbrock::game_style = 0;
-  auto parsed = pc::parse_script(run.script);
-  if (auto* error = std::get_if<pc::ScriptError>(&parsed)) {
+  auto parsed = session::parse_script(run.script);
+  if (auto* error = std::get_if<session::ScriptError>(&parsed)) {
     ADD_FAILURE() << run.name << " line " << error->line << ": " << error->message;
     return {};
   }
-  DigestFront front(std::get<pc::Script>(std::move(parsed)));
+  DigestFront front(std::get<session::Script>(std::move(parsed)));
   pc::PowerOnSettings settings;
   settings.mouse_present = run.mouse;
   pc::power_on(front, settings);

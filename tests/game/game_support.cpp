@@ -96,7 +96,7 @@ void fill_rows(int first_row, std::initializer_list<const char*> rows) {
   }
 }
 
-WatchingFront::WatchingFront(pc::Script script, std::uint64_t period_ns,
+WatchingFront::WatchingFront(session::Script script, std::uint64_t period_ns,
                              std::function<void(std::uint64_t)> watch)
     : HeadlessFront(std::move(script), true, 120'000'000'000),
       period_ns_(period_ns),
@@ -111,12 +111,12 @@ std::uint64_t WatchingFront::sync(std::uint64_t now_ns) {
 WatchingFront& power_on_watched(const std::string& script, std::uint64_t period_ns,
                                 std::function<void(std::uint64_t)> watch) {
   static std::unique_ptr<WatchingFront> front;
-  auto parsed = pc::parse_script(script);
-  if (auto* error = std::get_if<pc::ScriptError>(&parsed)) {
+  auto parsed = session::parse_script(script);
+  if (auto* error = std::get_if<session::ScriptError>(&parsed)) {
     ADD_FAILURE() << "test script line " << error->line << ": " << error->message;
-    parsed = pc::Script{};
+    parsed = session::Script{};
   }
-  front = std::make_unique<WatchingFront>(std::get<pc::Script>(std::move(parsed)), period_ns,
+  front = std::make_unique<WatchingFront>(std::get<session::Script>(std::move(parsed)), period_ns,
                                           std::move(watch));
   pc::power_on(*front);
   pc::int10_set_mode(19);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/headless.hpp"
+#include "session/headless.hpp"
 #include "state/game_state.hpp"
 #include "support/test_pc.hpp"
 
@@ -49,9 +49,9 @@ void fill_rows(int first_row, std::initializer_list<const char*> rows);
 
 // A headless front that lets `watch` look at the machine every `period_ns`
 // of emulated time while the program runs.
-class WatchingFront : public pc::HeadlessFront {
+class WatchingFront : public session::HeadlessFront {
  public:
-  WatchingFront(pc::Script script, std::uint64_t period_ns,
+  WatchingFront(session::Script script, std::uint64_t period_ns,
                 std::function<void(std::uint64_t now_ns)> watch);
   std::uint64_t sync(std::uint64_t now_ns) override;
   void stop_watching() { watch_ = nullptr; }

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "launch/boot.hpp"
 #include "machine/services.hpp"
-#include "pc/boot.hpp"
 #include "scores/high_score_file.hpp"
 #include "shell/program_info.hpp"
 
@@ -82,7 +82,7 @@ TEST(WindowPlaces, SavesGoToTheXdgDataDirectoryAndScreenshotsToThePictures) {
   char name[] = "zelbrock";
   char* argv[] = {name, nullptr};
   testing::internal::CaptureStderr();
-  const int status = pc::run_window(1, argv, &screenshot_and_table, zelbrock::program_info());
+  const int status = launch::run_window(1, argv, &screenshot_and_table, zelbrock::program_info());
   const std::string err = testing::internal::GetCapturedStderr();
   fs::current_path(here.parent_path());
 

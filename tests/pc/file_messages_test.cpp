@@ -14,8 +14,8 @@
 #include <string>
 
 #include "pc/dos_file.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 
 namespace {
 
@@ -83,7 +83,7 @@ class FileMessagesTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  pc::HeadlessFront front_{pc::Script{}};
+  session::HeadlessFront front_{session::Script{}};
 };
 
 TEST_F(FileMessagesTest, AMissingDataFileIsNamedOnceAndOtherMissingFilesNotAtAll) {

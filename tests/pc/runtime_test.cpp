@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -114,7 +115,7 @@ TEST(DosDirectories, SaveDirectoryLiesOverTheDataDirectory) {
   write_host_file("overlay/data/backg2.pic", "data");
   write_host_file("overlay/data/BLANK.PIC", "blank");
   write_host_file("overlay/save/BACKG2.PIC", "save");
-  pc::HeadlessFront front(pc::Script{});
+  session::HeadlessFront front(session::Script{});
   pc::PowerOnSettings settings;
   settings.directories = {"overlay/data", "overlay/save"};
   pc::power_on(front, settings);
@@ -248,6 +249,50 @@ TEST(DosLocks, TheFrontIsNotCalledWhileALockIsHeld) {
   const int fd = ::open("HSCR.LCK", O_RDONLY | O_CLOEXEC);
   EXPECT_EQ(pc::lock_file(fd, std::chrono::milliseconds(0)), pc::FileLock::kHeld);
   ::close(fd);
+}
+
+// --- the host's directories ---------------------------------------------------
+
+namespace fs = std::filesystem;
+
+// A fresh directory for each test, below the scratch directory.
+class HostDirectories : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::current_path() / "made" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  std::string path(const std::string& relative) const { return (root_ / relative).string(); }
+
+  fs::path root_;
+};
+
+TEST_F(HostDirectories, MakeDirectoryCreatesTheMissingPartsForTheUserAlone) {
+  const std::string deep = path("a/b/c");
+  EXPECT_EQ(pc::make_directory(deep), "");
+  EXPECT_TRUE(fs::is_directory(deep));
+  struct stat st{};
+  ASSERT_EQ(stat(deep.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(pc::make_directory(deep), "");  // already there
+  std::ofstream(root_ / "file") << "x";
+  EXPECT_NE(pc::make_directory(path("file")), "");
+  EXPECT_NE(pc::make_directory(path("file/below")), "");
+}
+
+// "a/../newdir" with the link a: made where the kernel, and so every open
+// of a file in it, takes it (beside the link's target), as mkdir -p does.
+TEST_F(HostDirectories, MakeDirectoryFollowsTheKernelThroughALinkAndDotDot) {
+  fs::create_directories(root_ / "real/inner");
+  fs::create_directory_symlink(root_ / "real/inner", root_ / "a");
+  const std::string through = path("a/../newdir");
+  EXPECT_EQ(pc::make_directory(through), "");
+  EXPECT_TRUE(fs::is_directory(root_ / "real/newdir"));
+  EXPECT_FALSE(fs::exists(root_ / "newdir"));
+  std::ofstream(through + "/HSCR.DAT") << "x";
+  EXPECT_TRUE(fs::exists(root_ / "real/newdir/HSCR.DAT"));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 #include "pc/bios.hpp"
 #include "pc/front.hpp"
-#include "pc/headless.hpp"
+#include "session/headless.hpp"
 #include "reliability_support.hpp"
 #include "scores/high_score_check.hpp"
 #include "state/game_state.hpp"
@@ -181,9 +181,9 @@ TEST(SharedTable, AWriterStoppedMidWriteHoldsTheOtherOffAndAKilledOneLeavesTheTa
 // The headless front, held in real time once the program waits at the name
 // prompt, as a player in a window keeps it: it says so on `ready` and goes
 // on when a byte comes on `go`.
-class HeldAtThePrompt : public pc::HeadlessFront {
+class HeldAtThePrompt : public session::HeadlessFront {
  public:
-  HeldAtThePrompt(pc::Script script, int ready, int go)
+  HeldAtThePrompt(session::Script script, int ready, int go)
       : HeadlessFront(std::move(script)), ready_(ready), go_(go) {}
   std::uint64_t sync(std::uint64_t now_ns) override {
     if (!released_ && now_ns >= 50'000'000) {  // the table has been read: the prompt
@@ -211,8 +211,9 @@ TEST(SharedTable, AScoreStoredWhileAnotherCopyHoldsItsNamePromptStays) {
     std::fflush(stderr);
     const pid_t held = fork();
     if (held == 0) {
-      auto parsed = pc::parse_script("wait 100ms\ntype Alpha\nkey Enter\nwait 3ticks\nkey Space\n");
-      HeldAtThePrompt front(std::get<pc::Script>(std::move(parsed)), ready[1], go[0]);
+      auto parsed =
+          session::parse_script("wait 100ms\ntype Alpha\nkey Enter\nwait 3ticks\nkey Space\n");
+      HeldAtThePrompt front(std::get<session::Script>(std::move(parsed)), ready[1], go[0]);
       pc::power_on(front);
       pc::int10_set_mode(19);
       zelbrock::score = 8000;

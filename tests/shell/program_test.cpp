@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "launch/boot.hpp"
 #include "machine/services.hpp"
 #include "media/font.hpp"
 #include "pc/machine.hpp"
-#include "state/game_state.hpp"
-#include "pc/boot.hpp"
 #include "shell/program.hpp"
 #include "shell/program_info.hpp"
+#include "state/game_state.hpp"
 #include "shell_support.hpp"
 #include "support/test_pc.hpp"
 
@@ -110,7 +110,7 @@ TEST_F(ProgramTest, RunsAgainAfterARunEndedWithTheHeapGivenBack) {
     std::ofstream("run.script") << script;
     std::vector<char*> argv{const_cast<char*>("zelbrock-headless"), const_cast<char*>("run.script")};
     ::testing::internal::CaptureStderr();
-    int status = pc::run_headless(int(argv.size()), argv.data(), main, program_info());
+    int status = launch::run_headless(int(argv.size()), argv.data(), main, program_info());
     ::testing::internal::GetCapturedStderr();
     return status;
   };
@@ -130,7 +130,7 @@ TEST_F(ProgramTest, DataFilesOfAnotherSizeThanTheirHeadersGiveAreNamed) {
     std::ofstream("run.script") << kExit;
     std::vector<char*> argv{const_cast<char*>("zelbrock-headless"), const_cast<char*>("run.script")};
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(pc::run_headless(int(argv.size()), argv.data(), main, program_info()), 0);
+    EXPECT_EQ(launch::run_headless(int(argv.size()), argv.data(), main, program_info()), 0);
     return ::testing::internal::GetCapturedStderr();
   };
   EXPECT_EQ(run_stderr(), "video mode: 3\n");

@@ -6,20 +6,20 @@
 namespace zb_test {
 
 namespace {
-std::unique_ptr<pc::HeadlessFront> current_front;
+std::unique_ptr<session::HeadlessFront> current_front;
 }
 
-pc::HeadlessFront& power_on_pc(const std::string& script, bool display_available) {
-  auto parsed = pc::parse_script(script);
-  if (auto* error = std::get_if<pc::ScriptError>(&parsed)) {
+session::HeadlessFront& power_on_pc(const std::string& script, bool display_available) {
+  auto parsed = session::parse_script(script);
+  if (auto* error = std::get_if<session::ScriptError>(&parsed)) {
     ADD_FAILURE() << "test script line " << error->line << ": " << error->message;
-    parsed = pc::Script{};
+    parsed = session::Script{};
   }
   // A program that polls on after the script has run out is stopped after
   // two emulated minutes, so that a test can never hang.
   constexpr std::uint64_t kTestGraceNs = 120'000'000'000;
-  current_front = std::make_unique<pc::HeadlessFront>(std::get<pc::Script>(std::move(parsed)),
-                                                      display_available, kTestGraceNs);
+  current_front = std::make_unique<session::HeadlessFront>(
+      std::get<session::Script>(std::move(parsed)), display_available, kTestGraceNs);
   pc::power_on(*current_front);
   return *current_front;
 }

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "pc/headless.hpp"
+#include "session/headless.hpp"
 
 namespace zb_test {
 
 // Powers on a fresh PC whose headless front plays `script` (the format of
 // docs/headless.md); display_available = false makes mode 19 fail.
-pc::HeadlessFront& power_on_pc(const std::string& script = "", bool display_available = true);
+session::HeadlessFront& power_on_pc(const std::string& script = "", bool display_available = true);
 
 // Powers on a fresh PC (empty script) in mode 19 with the default colours.
 void power_on_in_mode19(const std::string& script = "");

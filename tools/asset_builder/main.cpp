@@ -19,8 +19,8 @@
 #include "machine/runtime.hpp"
 #include "media/font.hpp"
 #include "media/picture_file.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
+#include "session/headless.hpp"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(outdir, ec);
 
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
 
   int errors = 0;

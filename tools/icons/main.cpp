@@ -8,8 +8,8 @@
 // transparent, for each size the desktop themes ask for. With --window-icon
 // it writes the same picture at kWindowIconSize as C++ source instead
 // (kIconSize, kIconPixels: 0xAARRGGBB, rows top down), which the window front
-// is built with (src/pc/window_icon.hpp). Run by the build (tools/icons.cmake,
-// src/pc/CMakeLists.txt) once the cell pictures are built.
+// is built with (src/front/window/icon.hpp). Run by the build (tools/icons.cmake,
+// src/front/window/CMakeLists.txt) once the cell pictures are built.
 #include <png.h>
 
 #include <cstdio>
@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "media/picture_file.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "pc/vga.hpp"
+#include "session/headless.hpp"
 
 namespace {
 
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   const fs::path game_dir = argv[window_icon ? 2 : 1];
 
   // The cell pictures as the game loads them.
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   CellPictures cells = {};
   if (!load_cells(game_dir, cells)) return 1;

@@ -15,9 +15,9 @@
 #include "media/font.hpp"
 #include "media/picture_file.hpp"
 #include "pc/bios.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
-#include "pc/png.hpp"
+#include "session/headless.hpp"
+#include "session/png.hpp"
 
 namespace zb = zelbrock;
 
@@ -36,7 +36,7 @@ std::string in_game(const std::string& name) { return game_dir + "/" + name; }
 
 void snap(const std::string& name) {
   const std::string path = out_dir + "/" + name;
-  if (!pc::write_screen_png(path)) {
+  if (!session::write_screen_png(path)) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     ++failures;
   }
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
   }
   game_dir = argv[1];
   out_dir = argv[2];
-  pc::HeadlessFront front{pc::Script{}};
+  session::HeadlessFront front{session::Script{}};
   pc::power_on(front);
   pc::int10_set_mode(19);
   load_everything();

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "pc/bios.hpp"
-#include "pc/headless.hpp"
 #include "pc/machine.hpp"
 #include "scores/high_score_file.hpp"
+#include "session/headless.hpp"
 #include "shell/program.hpp"
 #include "state/game_events.hpp"
 #include "state/game_state.hpp"
@@ -290,7 +290,7 @@ std::string piece_script(const Board& board, const zelbrock::shapetype& piece, R
 struct Soak {
   SoakOptions options;
   SoakResult result;
-  std::unique_ptr<pc::HeadlessFront> front;
+  std::unique_ptr<session::HeadlessFront> front;
   int game = 0;              // number of the game being played (from 0)
   int games_left_in_run = 0;
   std::string phase;         // what the program is doing, for messages
@@ -344,16 +344,16 @@ bool check(bool ok, const char* what) {
 
 // Replaces the PC's front by one that plays `text`, its times counted from now.
 void attach_script(const std::string& text) {
-  auto parsed = pc::parse_script(text);
-  if (auto* error = std::get_if<pc::ScriptError>(&parsed)) {
+  auto parsed = session::parse_script(text);
+  if (auto* error = std::get_if<session::ScriptError>(&parsed)) {
     std::fprintf(stderr, "soak: bad script line %d: %s\n", error->line, error->message.c_str());
     std::abort();
   }
-  pc::Script script = std::get<pc::Script>(std::move(parsed));
+  session::Script script = std::get<session::Script>(std::move(parsed));
   pc::Machine& m = pc::machine();
   const std::uint64_t now = m.clock.now_ns();
   if (!script.steps.empty()) script.steps[0].wait_ns += now;
-  auto next = std::make_unique<pc::HeadlessFront>(std::move(script));
+  auto next = std::make_unique<session::HeadlessFront>(std::move(script));
   soak->script += "# from " + std::to_string(now) + " ns\n" + text;
   m.front = next.get();
   soak->front = std::move(next);
@@ -606,8 +606,9 @@ void run_program(int run, int games) {
   // A different time of day each run, so rand() is seeded differently.
   const std::uint64_t run_clock = mix(soak->options.seed, kRunClock, std::uint64_t(run));
   settings.epoch_seconds += std::int64_t(run_clock % 86400);
-  auto parsed = pc::parse_script(soak->script);
-  soak->front = std::make_unique<pc::HeadlessFront>(std::get<pc::Script>(std::move(parsed)));
+  auto parsed = session::parse_script(soak->script);
+  soak->front =
+      std::make_unique<session::HeadlessFront>(std::get<session::Script>(std::move(parsed)));
   pc::power_on(*soak->front, settings);
   // Now and then a run starts without a table, so that names keep being
   // asked and tables written, not only when a game beats the best ten.

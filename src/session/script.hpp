@@ -1,0 +1,142 @@
+// Input scripts for the headless front: one event a line, `#` starts a
+// comment. The format is described in docs/headless.md. This unit reads
+// them (parse_script) and writes the lines a recording is made of.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace session {
+
+// What a script may hold. A script is outside input (a bug report, a
+// recording): anything beyond these is a bad line, never a long stall, an
+// overflow or a file written elsewhere.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t(16) << 20;  // 16 MiB
+inline constexpr std::size_t kMaxLineLength = 4096;  // characters of one line
+// One wait or jump, and the waits between two actions together: a day of
+// emulated time. All the waits and jumps of a script together: a year, so
+// that a script never takes the emulated clock anywhere near its end.
+inline constexpr std::uint64_t kMaxWaitNs = 86'400ull * 1'000'000'000ull;
+inline constexpr std::uint64_t kMaxScriptTimeNs = 365 * kMaxWaitNs;
+// `mouse move`: the mickeys of one motion, as the driver's 16-bit counters
+// hold them. `mouse at`: a pixel whose driver position (x doubled) fits its
+// 16-bit registers; the driver clamps it to its limits.
+inline constexpr int kMinMickeys = -32768, kMaxMickeys = 32767;
+inline constexpr int kMinMouseX = -16384, kMaxMouseX = 16383;
+inline constexpr int kMinMouseY = -32768, kMaxMouseY = 32767;
+// `snap NAME` writes NAME.png and NAME.raw: NAME is a plain file name.
+inline constexpr std::size_t kMaxSnapshotNameLength = 250;
+
+// One key as the keyboard sends it: the physical key, the key word the BIOS
+// stores, and the modifier keys held around it.
+struct ScriptKey {
+  std::uint8_t scan_code = 0;
+  std::uint16_t word = 0;
+  std::vector<std::uint8_t> modifiers;  // scan codes of Shift/Ctrl/Alt to hold
+};
+
+namespace step {
+struct Key { ScriptKey key; };          // press and release
+struct Press { ScriptKey key; };        // press and hold (it repeats)
+struct Release { ScriptKey key; };
+struct MouseMove { int dx, dy; };       // mickeys
+struct MouseAt { int x, y; };           // mode-19 pixels
+struct MouseButton { std::uint16_t mask; bool down; };
+struct Snap { std::string name; };
+struct End {};
+// The PC's inputs as a recording writes them, each exactly as it came.
+struct KeyDown {                        // the physical key goes down
+  std::uint8_t scan_code;
+  std::optional<std::uint16_t> word;    // what the BIOS stores; none for Shift etc.
+};
+struct KeyUp { std::uint8_t scan_code; };
+struct KeyWord { std::uint16_t word; };  // stored with no key (an input method's text)
+struct ShiftState { std::uint8_t state; };
+struct MousePoint { int x, y; };         // the driver's virtual screen, no motion
+struct MouseButtons { std::uint16_t mask; };
+struct Jump { std::uint64_t ns; };       // the clock moves on at once
+}  // namespace step
+
+using ScriptAction =
+    std::variant<step::Key, step::Press, step::Release, step::MouseMove, step::MouseAt,
+                 step::MouseButton, step::Snap, step::End, step::KeyDown, step::KeyUp,
+                 step::KeyWord, step::ShiftState, step::MousePoint, step::MouseButtons,
+                 step::Jump>;
+
+// The waits are in emulated time, counted from the moment the step before
+// was carried out; `ticks` waits count in BIOS clock ticks at the default
+// rate of 1193180 / 65536 per second.
+struct ScriptStep {
+  std::uint64_t wait_ns = 0;  // before the action
+  ScriptAction action;
+  int line = 0;
+};
+
+struct Script {
+  std::vector<ScriptStep> steps;
+  std::uint64_t trailing_wait_ns = 0;  // waits after the last action
+  // The power-on lines, before every other line: `time EPOCH`, `mouse none`.
+  std::optional<std::int64_t> epoch_seconds;
+  bool mouse_present = true;
+};
+
+// The range of `time EPOCH` (and of the fronts' --time): seconds since 1970,
+// whatever a host's 64-bit clock may say.
+inline constexpr std::int64_t kEarliestEpochSeconds = std::numeric_limits<std::int64_t>::min();
+inline constexpr std::int64_t kLatestEpochSeconds = std::numeric_limits<std::int64_t>::max();
+
+struct ScriptError {
+  int line;
+  std::string message;
+};
+
+// Parses a whole script, NUL bytes and all; on a bad line (or a script or
+// line longer than the limits above), the error names it.
+std::variant<Script, ScriptError> parse_script(const std::string& text);
+
+// A name that `snap` takes: 1 to kMaxSnapshotNameLength bytes, none of them
+// a control character (NUL included), '/' or '\\'.
+bool is_plain_file_name(const std::string& name);
+
+// The key that a key name stands for: a character (`a`, `X`, `?`) or a name
+// (`Enter`, `F5`, `PgUp`), optionally with `Shift+`, `Ctrl+`, `Alt+`.
+std::optional<ScriptKey> parse_key_name(const std::string& name);
+
+// The name a script gives the key `scan_code` (`Enter`, `Up`, `F5`), or null
+// for a key named by its character or not named at all.
+const char* key_name(std::uint8_t scan_code);
+
+// --- writing: the lines of a recording ----------------------------------------
+// Each as parse_script reads it back to the same step.
+
+// The shortest exact form of a duration: 2s, 1500ms, 20us, 7ns.
+std::string script_duration(std::uint64_t ns);
+
+// The power-on lines: `time EPOCH`, and `mouse none` without a mouse.
+std::string power_on_lines(std::int64_t epoch_seconds, bool mouse_present);
+
+// The waits of `ns` of emulated time before a step, as lines: a day at most
+// between two steps, so longer waits are parted by a jump by nothing.
+// Nothing for none.
+std::string wait_lines(std::uint64_t ns);
+// A jump of the clock by `ns`, as lines of a day at most.
+std::string jump_lines(std::uint64_t ns);
+
+// One of the PC's inputs as it came, as a line (without its end). A key
+// line says in a comment which key it stands for; `end` says why.
+std::string script_line(const step::KeyDown& key);
+std::string script_line(const step::KeyUp& key);
+std::string script_line(const step::KeyWord& key);
+std::string script_line(const step::ShiftState& state);
+std::string script_line(const step::MouseMove& motion);
+std::string script_line(const step::MousePoint& point);
+std::string script_line(const step::MouseButtons& buttons);
+std::string script_line(const step::Snap& snap);
+std::string script_line(const step::End& end, const std::string& why);
+
+}  // namespace session

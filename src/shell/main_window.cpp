@@ -1,8 +1,0 @@
-// The zelbrock executable: the game in a window.
-#include "pc/boot.hpp"
-#include "shell/program.hpp"
-#include "shell/program_info.hpp"
-
-int main(int argc, char** argv) {
-  return pc::run_window(argc, argv, zelbrock::main, zelbrock::program_info());
-}

@@ -1,0 +1,182 @@
+// A real game played in the window front (SDL's offscreen driver, the
+// player's input pushed into SDL's queue from another thread in real time)
+// with --record, then the recording replayed by zelbrock-headless: the
+// replay must end with the same HSCR.DAT, the same screenshot where the
+// player pressed F12 and the same final frame, byte for byte.
+//
+// The player waits for what a player would see before acting (the window
+// open, the table written); everything else runs in real time, so a busy
+// host makes the window's pacing jump the clock, which the recording keeps.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "launch/boot.hpp"
+#include "pc/vga.hpp"
+#include "shell/program.hpp"
+#include "shell/program_info.hpp"
+#include "pushed_events.hpp"
+
+namespace {
+
+using namespace zb_window_test;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A directory holding copies of the game's data files and `table` as HSCR.DAT.
+void prepare(const fs::path& dir, const std::string& table) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const char* game = std::getenv("ZELBROCK_GAME_DIR");
+  ASSERT_NE(game, nullptr) << "ZELBROCK_GAME_DIR is not set";
+  int copied = 0;
+  for (const auto& e : fs::directory_iterator(game)) {
+    const std::string ext = e.path().extension().string();
+    if (ext == ".blf" || ext == ".PIC" || ext == ".pic")
+      fs::copy_file(e.path(), dir / e.path().filename()), ++copied;
+  }
+  ASSERT_EQ(copied, 15) << "the data files are not built in " << game;
+  std::ofstream(dir / "HSCR.DAT", std::ios::binary) << table;
+}
+
+// --- the player ---------------------------------------------------------------
+
+void tap_key(SDL_Scancode code, SDL_Keycode sym, const char* text = nullptr,
+             Uint16 mod = KMOD_NONE) {
+  push_key(SDL_KEYDOWN, code, sym, mod);
+  if (text) {
+    push_text(text);
+  }
+  push_key(SDL_KEYUP, code, sym, mod);
+}
+
+// Waits up to `limit` for `seen`; false when it did not come.
+bool wait_for(const std::function<bool()>& seen, std::chrono::milliseconds limit) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(20ms))
+    if (seen()) return true;
+  return false;
+}
+
+std::string problem;  // what the player did not see come, if anything
+
+// Plays a short game: starts it, moves, turns and drops pieces with the keys
+// and the mouse, ends it with Esc, types a name, looks at the table and
+// takes a screenshot of it, goes back to the menu and closes the window.
+void play(const fs::path& dir) {
+  const fs::path recording = dir / "session.zbs", table = dir / "HSCR.DAT";
+  const std::string table_before = read_bytes(table);
+  auto fail = [&](const std::string& what) {
+    problem = what;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  // The window is open when the recording shows the lock keys matched to it.
+  if (!wait_for([&] { return read_bytes(recording).find("shiftstate") != std::string::npos; },
+                10s))
+    return fail("the window did not open");
+  std::this_thread::sleep_for(800ms);  // the calibration, then the menu
+  for (int i = 0; i < 2; ++i) {  // "Play It"; a second Enter does nothing in the game
+    tap_key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    std::this_thread::sleep_for(300ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  for (int i = 0; i < 2; ++i, std::this_thread::sleep_for(80ms)) tap_key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  tap_key(SDL_SCANCODE_X, 'x', "x");
+  push_key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, SDLK_RIGHT);  // held: the PC repeats it
+  std::this_thread::sleep_for(700ms);
+  push_key(SDL_KEYUP, SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  for (int x = 300; x <= 500; x += 20, std::this_thread::sleep_for(15ms)) push_motion(x, 300);
+  push_button(SDL_MOUSEBUTTONDOWN, 500, 300, SDL_BUTTON_RIGHT);
+  push_button(SDL_MOUSEBUTTONUP, 500, 300, SDL_BUTTON_RIGHT);  // a click of no length
+  for (int i = 0; i < 24; ++i, std::this_thread::sleep_for(30ms)) tap_key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  std::this_thread::sleep_for(300ms);
+  tap_key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  std::this_thread::sleep_for(800ms);  // the name prompt
+  push_key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);
+  tap_key(SDL_SCANCODE_R, 'r', "R", KMOD_LSHIFT);
+  push_key(SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT);
+  tap_key(SDL_SCANCODE_E, 'e', "e");
+  tap_key(SDL_SCANCODE_C, 'c', "c");
+  tap_key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  if (!wait_for([&] { return read_bytes(table) != table_before; }, 10s))
+    return fail("the name prompt did not store the name");
+  std::this_thread::sleep_for(600ms);  // the figure circles over the table
+  tap_key(SDL_SCANCODE_F12, SDLK_F12);
+  if (!wait_for([&] { return read_bytes(recording).find("snap ") != std::string::npos; }, 10s))
+    return fail("F12 took no screenshot");
+  tap_key(SDL_SCANCODE_SPACE, SDLK_SPACE, " ");  // back to the menu
+  std::this_thread::sleep_for(600ms);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+TEST(WindowSession, ARecordedGameReplaysHeadlessToTheSameTableAndFrames) {
+  const fs::path base = fs::current_path();
+  const fs::path played = base / "played", replayed = base / "replayed";
+  const std::string table = "Ada\r\n9000\r\nBob\r\n500\r\nCyd\r\n0\r\n";
+  ASSERT_NO_FATAL_FAILURE(prepare(played, table));
+  ASSERT_NO_FATAL_FAILURE(prepare(replayed, table));
+
+  // The game in the window, recorded.
+  fs::current_path(played);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::thread player(play, played);
+  char* window_argv[] = {const_cast<char*>("zelbrock"), const_cast<char*>("--data-dir=."),
+                         const_cast<char*>("--save-dir=."), const_cast<char*>("--record"),
+                         const_cast<char*>("session.zbs"), nullptr};
+  const int window_status =
+      launch::run_window(5, window_argv, zelbrock::main, zelbrock::program_info());
+  player.join();
+  const std::string window_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
+  ASSERT_EQ(problem, "");
+  ASSERT_EQ(window_status, 0);
+  const std::string window_table = read_bytes(played / "HSCR.DAT");
+  EXPECT_NE(window_table.find("Rec\r\n"), std::string::npos) << window_table;
+  ASSERT_TRUE(fs::exists(played / "zelbrock-0001.png"));
+  const std::string recording = read_bytes(played / "session.zbs");
+  EXPECT_NE(recording.find("\nsnap zelbrock-0001\n"), std::string::npos);
+  EXPECT_NE(recording.find("\nend"), std::string::npos) << "closing the window is recorded";
+
+  // The recording, replayed headless from the same start.
+  fs::copy_file(played / "session.zbs", replayed / "session.zbs");
+  fs::current_path(replayed);
+  char* headless_argv[] = {const_cast<char*>("zelbrock-headless"),
+                           const_cast<char*>("session.zbs"), nullptr};
+  testing::internal::CaptureStderr();
+  const int replay_status =
+      launch::run_headless(2, headless_argv, zelbrock::main, zelbrock::program_info());
+  const std::string replay_err = testing::internal::GetCapturedStderr();
+  const std::string replay_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
+  fs::current_path(base);
+
+  EXPECT_EQ(replay_status, 0) << replay_err;
+  EXPECT_EQ(read_bytes(replayed / "HSCR.DAT"), window_table);
+  EXPECT_EQ(read_bytes(replayed / "zelbrock-0001.png"), read_bytes(played / "zelbrock-0001.png"))
+      << "the screenshot where F12 was pressed";
+  EXPECT_NE(window_frame, std::string(pc::kScreenBytes, '\0')) << "the menu is on the screen";
+  EXPECT_TRUE(replay_frame == window_frame) << "the last frame the window showed";
+}
+
+}  // namespace

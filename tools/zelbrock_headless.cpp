@@ -1,9 +1,0 @@
-// The zelbrock-headless executable: the game on an input script, with no
-// window (docs/headless.md).
-#include "pc/boot.hpp"
-#include "shell/program.hpp"
-#include "shell/program_info.hpp"
-
-int main(int argc, char** argv) {
-  return pc::run_headless(argc, argv, zelbrock::main, zelbrock::program_info());
-}
