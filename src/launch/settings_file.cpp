@@ -67,16 +67,19 @@ class SettingsReader {
       else if (name == "keys") keys(*section);
       else pad(*section);
     }
+    // Said in the file's order, which a table's is not.
+    std::stable_sort(said_.begin(), said_.end(),
+                     [](const Said& a, const Said& b) { return a.line < b.line; });
+    for (const Said& s : said_) messages_.push_back(path_ + ":" + std::to_string(s.line) + ": " + s.what);
   }
 
  private:
   void say(const toml::node& at, const std::string& what) {
-    messages_.push_back(path_ + ":" + std::to_string(at.source().begin.line) + ": " + what);
+    said_.push_back({int(at.source().begin.line), what});
   }
   void unknown(const toml::key& key, std::string_view name, std::string_view section = {}) {
     const std::string full = section.empty() ? std::string(name) : std::string(section) + "." + std::string(name);
-    messages_.push_back(path_ + ":" + std::to_string(key.source().begin.line) +
-                        ": unknown setting " + full + ": kept as it is, not used");
+    said_.push_back({int(key.source().begin.line), "unknown setting " + full + ": kept as it is, not used"});
   }
   void bad(const toml::node& at, const std::string& setting, const std::string& wanted,
            const std::string& default_value) {
@@ -163,7 +166,7 @@ class SettingsReader {
       if (px && py) {
         place.x = *px;
         place.y = *py;
-      } else if (px || py) {
+      } else if ((px && !y) || (py && !x)) {
         say(px ? *x : *y, "window.x and window.y go together: the window is centred");
       }
     }
@@ -201,8 +204,8 @@ class SettingsReader {
       auto name = element.value<std::string>();
       if (!element.is_string() || !name || !takes(*name)) {
         say(element, setting + ": " + (name ? "'" + *name + "'" : std::string("this")) +
-                         " is not one of the " + what + ": the default keys and pad controls "
-                         "of the action are used");
+                         " is not one of " + what + " that can be bound: the action's "
+                         "defaults are used");
         return std::nullopt;
       }
       out.emplace_back(*name, &element);
@@ -217,7 +220,7 @@ class SettingsReader {
         b.actions().size());
     for (const Entry& e : listed)
       wanted[std::size_t(e.action)] =
-          names(e, "keys." + b.actions()[std::size_t(e.action)].action.id, "keys of the PC keyboard",
+          names(e, "keys." + b.actions()[std::size_t(e.action)].action.id, "the PC keyboard's keys",
                 [](std::string_view code) { return front::is_key_code(code) && !front::reserved_key(code); });
     for (std::size_t a = 0; a < wanted.size(); ++a) b.clear_keys(int(a));
     for (const Entry& e : listed) {
@@ -244,7 +247,7 @@ class SettingsReader {
         b.actions().size());
     for (const Entry& e : listed)
       wanted[std::size_t(e.action)] =
-          names(e, "pad." + b.actions()[std::size_t(e.action)].action.id, "pad controls",
+          names(e, "pad." + b.actions()[std::size_t(e.action)].action.id, "the pad controls",
                 [](std::string_view id) {
                   auto control = front::pad_control_named(id);
                   return control && *control != front::kSettingsPadButton;
@@ -265,9 +268,14 @@ class SettingsReader {
         for (int control : b.default_pad_of(int(a))) b.bind_pad(int(a), control);
   }
 
+  struct Said {
+    int line;
+    std::string what;
+  };
   const std::string& path_;
   front::Settings& settings_;
   std::vector<std::string>& messages_;
+  std::vector<Said> said_;
 };
 
 SettingsFile::SettingsFile() = default;

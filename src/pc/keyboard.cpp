@@ -114,9 +114,12 @@ void Keyboard::set_typematic(std::uint8_t rate, std::uint8_t delay) {
   typematic_ = Typematic{std::uint8_t(rate & 31), std::uint8_t(delay & 3)};
 }
 
-void Keyboard::configure_typematic(const Typematic& typematic) {
+void Keyboard::configure_typematic(const Typematic& typematic, std::uint64_t now_ns) {
   const Typematic taken{std::uint8_t(typematic.rate & 31), std::uint8_t(typematic.delay & 3)};
   if (InputTap* tap = input_tap(); tap && !tap->typematic(taken)) return;
+  // The repeats due by now came at the old rate, whenever the program next
+  // looks at the keyboard.
+  update(now_ns);
   typematic_ = taken;
 }
 

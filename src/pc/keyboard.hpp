@@ -68,9 +68,10 @@ class Keyboard {
   // When the next repeat is due, if a key is held.
   std::optional<std::uint64_t> next_repeat_ns() const;
   // The keyboard set to repeat at `typematic` from outside the program (the
-  // player's settings), as a keyboard command sets it; a key held repeats
-  // at the new rate from its next repeat on.
-  void configure_typematic(const Typematic& typematic);
+  // player's settings) at `now_ns`, as a keyboard command sets it: the
+  // repeats due by then came at the old rate, a key held repeats at the new
+  // one after its next repeat.
+  void configure_typematic(const Typematic& typematic, std::uint64_t now_ns);
 
   // --- the BIOS side ------------------------------------------------------
   bool has_key() const { return head_ != tail_; }

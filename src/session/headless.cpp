@@ -101,8 +101,8 @@ void carry_out(const step::MouseButtons& a, std::uint64_t now_ns) {
 void carry_out(const step::Jump& a, std::uint64_t now_ns) {
   pc::machine().clock.jump_to(now_ns + a.ns);
 }
-void carry_out(const step::Typematic& a, std::uint64_t) {
-  pc::machine().keyboard.configure_typematic(a.typematic);
+void carry_out(const step::Typematic& a, std::uint64_t now_ns) {
+  pc::machine().keyboard.configure_typematic(a.typematic, now_ns);
 }
 }  // namespace
 

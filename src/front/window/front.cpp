@@ -419,7 +419,7 @@ void WindowFront::hold_for_settings() {
   settings_screen_.reset();
   holding_ = false;
   if (settings_.typematic != before.typematic)
-    pc::machine().keyboard.configure_typematic(settings_.typematic);
+    pc::machine().keyboard.configure_typematic(settings_.typematic, pc::machine().clock.now_ns());
   if (settings_ != before && settings_changed_)
     if (auto failure = settings_changed_(settings_)) {
       std::fprintf(stderr, "zelbrock: %s\n", failure->c_str());

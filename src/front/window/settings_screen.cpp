@@ -289,7 +289,7 @@ std::vector<SettingsScreen::Row> SettingsScreen::rows() const {
       case Kind::kScanlines: rows.push_back({"Scanlines", "", value_of(item)}); break;
       case Kind::kDelay: rows.push_back({"Key repeat delay", "", value_of(item)}); break;
       case Kind::kRate: rows.push_back({"Key repeat rate", "", value_of(item)}); break;
-      case Kind::kHeading: rows.push_back({"Action", "PC key", "Keys and pad", true}); break;
+      case Kind::kHeading: rows.push_back({"Action", "Sends", "Keys and pad", true}); break;
       case Kind::kAction: {
         const BoundAction& a = settings_.bindings.actions()[std::size_t(item.action)];
         rows.push_back({a.action.label, a.action.key, value_of(item)});
