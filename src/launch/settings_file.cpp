@@ -367,11 +367,10 @@ std::optional<std::string> SettingsFile::save(const front::Settings& settings) {
 }
 
 std::string settings_help(const std::string& path, const std::vector<pc::KeyAction>& actions) {
-  std::string help = "The settings";
-  help += path.empty() ? " (none with --no-settings)" : ", kept in " + path;
+  std::string help = "The player's settings change on the settings screen (F1) and in ";
+  help += path.empty() ? "its file\n" : "the file\n  " + path + "\n";
+  help += "(TOML; a bad value there is said with its line and has its default):\n";
   help +=
-      ", change on the settings screen (F1)\n"
-      "and in the file (TOML):\n"
       "  [keyboard] typematic_delay = 250, 500 (default), 750 or 1000: ms before a held\n"
       "               key repeats\n"
       "             typematic_rate = 2 to 30: repeats a second, the PC's nearest step\n"
