@@ -94,26 +94,29 @@ window.ZelbrockSettings = (() => {
     const box = canvas && canvas.parentElement;
     if (!box) return;
     box.dataset.scale = settings.scale;
-    canvas.style.width = canvas.style.height = '';
-    const area = box.matches(':fullscreen') ? box.getBoundingClientRect()
-                                            : box.parentElement.getBoundingClientRect();
+    canvas.style.width = canvas.style.height = box.style.width = box.style.height = '';
+    // The room for the picture: the screen in fullscreen, else the stage,
+    // which the box then fills to centre the canvas in it.
+    const fullscreen = box.matches(':fullscreen');
+    const area = fullscreen ? { width: window.innerWidth, height: window.innerHeight }
+                            : box.parentElement.getBoundingClientRect();
+    let size = null;
     if (settings.scale === 'integer') {
       const ratio = window.devicePixelRatio || 1;
       const s = integerScale(area.width * ratio, area.height * ratio);
-      if (s) {
-        box.style.width = `${area.width}px`;
-        box.style.height = `${area.height}px`;
-        canvas.style.width = `${(320 * s[0]) / ratio}px`;
-        canvas.style.height = `${(200 * s[1]) / ratio}px`;
-      }
+      if (s) size = [(320 * s[0]) / ratio, (200 * s[1]) / ratio];
     } else if (settings.scale === 'square pixels') {
       const w = Math.min(area.width, (area.height * 16) / 10);
-      box.style.width = `${area.width}px`;
-      box.style.height = `${area.height}px`;
-      canvas.style.width = `${w}px`;
-      canvas.style.height = `${(w * 10) / 16}px`;
+      size = [w, (w * 10) / 16];
     }
-    if (settings.scale === '4:3') box.style.width = box.style.height = '';
+    if (size) {
+      if (!fullscreen) {
+        box.style.width = `${area.width}px`;
+        box.style.height = `${area.height}px`;
+      }
+      canvas.style.width = `${size[0]}px`;
+      canvas.style.height = `${size[1]}px`;
+    }
     const lines = document.getElementById('scanlines');
     lines.hidden = !settings.scanlines;
     if (settings.scanlines) {
