@@ -1,11 +1,13 @@
 // The page's settings panel, as a player uses it: the game stands still
 // while it is open; a key bound to an action sends the action's PC key; the
 // picture modes size the canvas; everything is kept over a reload, and
-// "Back to defaults" undoes it.
+// "Back to defaults" undoes it; the key repeat reaches the PC.
 'use strict';
 
+const fs = require('node:fs');
+const path = require('node:path');
 const {
-  assert, pageUrl, launch, defaultColours, rgbaOf, canvasPixels, waitForScreen, runNative,
+  assert, env, pageUrl, launch, defaultColours, rgbaOf, canvasPixels, waitForScreen, runNative,
   test, run,
 } = require('./support.cjs');
 
@@ -23,6 +25,32 @@ async function closePanel(page) {
   await page.focus('#screen');
 }
 const said = page => page.textContent('#settings-said');
+
+// The leftmost column of the board that shows a cell (the falling piece):
+// the board is 10 x 20 cells of 7 x 6 pixels from (124, 49), an empty cell
+// BLANK.PIC.
+const blank = fs.readFileSync(path.join(env('ZELBROCK_GAME_DIR'), 'BLANK.PIC')).subarray(2, 44);
+function leftmostCell(rgba) {
+  for (let c = 0; c < 10; ++c)
+    for (let r = 0; r < 20; ++r)
+      for (let j = 0; j < 6; ++j)
+        for (let i = 0; i < 7; ++i) {
+          const at = 4 * ((49 + 6 * r + j) * 320 + 124 + 7 * c + i);
+          const [red, green, blue] = colours[blank[j * 7 + i]];
+          if (rgba[at] !== red || rgba[at + 1] !== green || rgba[at + 2] !== blue) return c;
+        }
+  return -1;
+}
+// The columns the piece moves while Left is held for 400 ms: one press at
+// the PC's own 500 ms delay, several at 250 ms and 30 a second.
+async function movesWhileHeld(page) {
+  const before = leftmostCell(await canvasPixels(page));
+  await page.keyboard.down('ArrowLeft');
+  await page.waitForTimeout(400);
+  await page.keyboard.up('ArrowLeft');
+  await page.waitForTimeout(150);
+  return before - leftmostCell(await canvasPixels(page));
+}
 
 test('J bound to Choose starts a game from the menu, as Enter does; the game stands still meanwhile', async ({ page }) => {
   await page.focus('#screen');
@@ -95,6 +123,33 @@ test('the settings are kept over a reload; back to defaults undoes them', async 
   await page.reload();
   assert.ok(await waitForScreen(page, menu), 'no menu after the second reload');
   assert.deepEqual(await page.evaluate(() => window.ZelbrockSettings.typematic()), { rate: 11, delay: 1 });
+});
+
+test('the key repeat set in the panel reaches the PC at once, and at power-on after a reload', async ({ page }) => {
+  const start = async () => {
+    await page.goto(pageUrl('?args=--time%201700000000'));  // the same pieces each time
+    assert.ok(await waitForScreen(page, menu), 'no menu');
+    await page.focus('#screen');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1500);
+  };
+  await start();
+  const plain = await movesWhileHeld(page);
+  assert.ok(plain >= 1 && plain <= 2, `moved ${plain} at 500 ms and 10.9 a second`);
+  await openPanel(page);
+  await page.selectOption('#settings-panel select >> nth=1', '250 ms');
+  await page.selectOption('#settings-panel select >> nth=2', '30.0 a second');
+  await closePanel(page);
+  await page.waitForTimeout(300);
+  const fast = await movesWhileHeld(page);
+  assert.ok(fast >= 3, `moved ${fast} at 250 ms and 30 a second`);
+  await page.keyboard.press('Escape');
+
+  await start();
+  const afterReload = await movesWhileHeld(page);
+  assert.ok(afterReload >= 3, `moved ${afterReload} after the reload`);
+  await page.keyboard.press('Escape');
+  await page.evaluate(() => localStorage.clear());
 });
 
 run(async () => {
