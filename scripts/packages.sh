@@ -3,8 +3,8 @@
 # check for them. Sourced by the other scripts.
 
 # What building the game and its tests needs.
-BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-                libbenchmark-dev)
+BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev libtomlplusplus-dev libgtest-dev
+                libgmock-dev libbenchmark-dev)
 
 # What making the Debian package needs besides: dpkg-shlibdeps and
 # dpkg-buildflags (dpkg-dev), and file, with which CPack finds the executables.

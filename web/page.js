@@ -12,6 +12,7 @@
   const statusLine = document.getElementById('status');
   const mouseButton = document.getElementById('mouse-play');
   const fullscreenButton = document.getElementById('fullscreen');
+  const settings = window.ZelbrockSettings;  // web/settings.js
 
   // The Web Lock every tab of the page takes around a change of its saves.
   const SAVES_LOCK = 'zelbrock saves';
@@ -56,6 +57,7 @@
     const keys = new Map();
     let codes = null;
     let running = true, storageOk = true, mousePlay = false, lastButtons = 0;
+    const heldAs = new Map();  // KeyboardEvent.code -> the key it sent, as bound
 
     const page = {
       events: [],
@@ -73,6 +75,8 @@
         if (page.onFrame) page.onFrame(performance.now());
       },
       hidePointer(hidden) { canvas.classList.toggle('driver-pointer', hidden); },
+      takeActions: settings.takeActions,
+      typematic: settings.typematic,
       takeKeys(keyTable, codeTable) {
         keyTable.trim().split('\n').forEach((line, index) => {
           const [code, takes, takesWithAlt] = line.split(' ');
@@ -234,18 +238,32 @@
     }
     function hideNotice() { notice.hidden = true; }
 
+    // The player's settings: the typematic setting changed while the game
+    // stands still reaches the PC as it goes on.
+    settings.onTypematic((rate, delay) => {
+      if (running && codes) page.events.push([codes.TYPEMATIC, rate, delay]);
+    });
+
     canvas.addEventListener('keydown', e => {
-      const key = keys.get(e.code);
+      // A key bound to an action sends the action's PC key, as a named key.
+      const bound = settings.route(e.code);
+      if (bound === null) {
+        if (keys.get(e.code)?.takes) e.preventDefault();
+        return;
+      }
+      const key = keys.get(bound || e.code);
       if (!key) return;
       const ctrlOrMeta = (e.ctrlKey && !e.getModifierState('AltGraph')) || e.metaKey;
       const alt = e.altKey && !e.getModifierState('AltGraph');
       if (!ctrlOrMeta && (alt ? key.takesWithAlt : key.takes)) e.preventDefault();
       if (e.repeat) return;  // the PC's keyboard repeats a held key itself
-      send('KEY_DOWN', key.index, keyText(e.key), modifierBits(e));
+      heldAs.set(e.code, key.index);
+      send('KEY_DOWN', key.index, bound ? codes.NAMED_KEY : keyText(e.key), modifierBits(e));
     });
     canvas.addEventListener('keyup', e => {
-      const key = keys.get(e.code);
-      if (key) send('KEY_UP', key.index);
+      const index = heldAs.has(e.code) ? heldAs.get(e.code) : keys.get(e.code)?.index;
+      heldAs.delete(e.code);
+      if (index !== undefined) send('KEY_UP', index);
     });
 
     // The pointer in the canvas's device pixels; the canvas is the 4:3 view.

@@ -84,6 +84,16 @@ std::uint8_t scan_code_for_usage(int usage) {
   return kByUsage[std::size_t(usage)];
 }
 
+const char* code_for_usage(int usage) {
+  for (const PhysicalKey& key : kKeys) {
+    if (key.usb_usage != usage) continue;
+    if (key.code) return key.code;
+    for (const PhysicalKey& same : kKeys)
+      if (same.code && same.scan_code == key.scan_code) return same.code;
+  }
+  return nullptr;
+}
+
 std::uint8_t scan_code_for_code(std::string_view code) {
   for (const PhysicalKey& key : kKeys)
     if (key.code && code == key.code) return key.scan_code;

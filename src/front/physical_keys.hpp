@@ -32,4 +32,9 @@ std::uint8_t scan_code_for_usage(int usage);
 // PC keyboard lacks or an unknown code.
 std::uint8_t scan_code_for_code(std::string_view code);
 
+// The KeyboardEvent.code of the key with USB HID usage `usage` (the ISO key
+// left of Enter is "Backslash", as the page calls it), or null for a key
+// the PC keyboard lacks.
+const char* code_for_usage(int usage);
+
 }  // namespace front

@@ -34,10 +34,98 @@ bool prescale_is_exact(const ViewRect& view, const Prescale& scale) {
   return view.w == pc::kScreenWidth * scale.x && view.h == pc::kScreenHeight * scale.y;
 }
 
-int initial_window_scale(int width, int height) {
-  int k = 3;
-  while (k > 1 && (320 * k > width || 240 * k > height)) --k;
-  return k;
+std::string_view picture_mode_name(PictureMode mode) {
+  switch (mode) {
+    case PictureMode::kInteger: return "integer";
+    case PictureMode::kSquarePixels: return "square pixels";
+    case PictureMode::kFourThree: break;
+  }
+  return "4:3";
+}
+
+std::optional<PictureMode> picture_mode_named(std::string_view name) {
+  for (PictureMode mode : {PictureMode::kFourThree, PictureMode::kInteger, PictureMode::kSquarePixels})
+    if (picture_mode_name(mode) == name) return mode;
+  return std::nullopt;
+}
+
+namespace {
+// The largest area of `aspect_w`:`aspect_h` in a `width` x `height` output, centred.
+ViewRect fit_aspect(int width, int height, int aspect_w, int aspect_h) {
+  if (width <= 0 || height <= 0) return {};
+  ViewRect v;
+  if (std::int64_t(width) * aspect_h >= std::int64_t(height) * aspect_w) {
+    v.h = height;
+    v.w = std::min(width, int((std::int64_t(height) * aspect_w * 2 + aspect_h) / (2 * aspect_h)));
+  } else {
+    v.w = width;
+    v.h = std::min(height, int((std::int64_t(width) * aspect_h * 2 + aspect_w) / (2 * aspect_w)));
+  }
+  v.x = (width - v.w) / 2;
+  v.y = (height - v.h) / 2;
+  return v;
+}
+
+// How far the shape of `x` x `y` multiples strays from 4:3: 4:3 is x / y =
+// 5 / 6, compared as a ratio (a third too wide as far off as a third too
+// narrow).
+double off_four_three(int x, int y) {
+  const double ratio = (6.0 * x) / (5.0 * y);
+  return ratio >= 1 ? ratio : 1 / ratio;
+}
+
+// The width scale nearest 4:3 for the height scale `y`.
+int nearest_width_scale(int y) {
+  const int below = std::max(1, 5 * y / 6), above = below + 1;
+  return off_four_three(above, y) < off_four_three(below, y) ? above : below;
+}
+}  // namespace
+
+IntegerScale integer_scale(int width, int height) {
+  for (int y = height / pc::kScreenHeight; y >= 1; --y) {
+    const int x = nearest_width_scale(y);
+    if (x * pc::kScreenWidth <= width) return {x, y};
+  }
+  return {};
+}
+
+ViewRect fit_picture(int width, int height, PictureMode mode) {
+  switch (mode) {
+    case PictureMode::kSquarePixels:
+      return fit_aspect(width, height, 8, 5);
+    case PictureMode::kInteger:
+      if (const IntegerScale s = integer_scale(width, height); s.x > 0) {
+        ViewRect v{0, 0, s.x * pc::kScreenWidth, s.y * pc::kScreenHeight};
+        v.x = (width - v.w) / 2;
+        v.y = (height - v.h) / 2;
+        return v;
+      }
+      break;
+    case PictureMode::kFourThree:
+      break;
+  }
+  return fit_viewport(width, height);
+}
+
+bool scanline_row(int y, int height) {
+  if (height < 2 * pc::kScreenHeight || y < 0 || y >= height) return false;
+  // Where the row's centre falls within its screen row: `into` / (2 x height)
+  // of the way down it.
+  const std::int64_t into = (2 * std::int64_t(y) + 1) * pc::kScreenHeight % (2 * std::int64_t(height));
+  return 3 * into >= 4 * std::int64_t(height);
+}
+
+WindowSize first_window_size(int width, int height, PictureMode mode) {
+  const int room_w = width - kFrameAllowanceWidth, room_h = height - kFrameAllowanceHeight;
+  if (mode == PictureMode::kInteger) {
+    const IntegerScale s = integer_scale(room_w, room_h);
+    if (s.x > 0) return {s.x * pc::kScreenWidth, s.y * pc::kScreenHeight};
+    return {pc::kScreenWidth, pc::kScreenHeight};
+  }
+  const int unit_h = mode == PictureMode::kSquarePixels ? pc::kScreenHeight : 240;
+  int k = 1;
+  while (pc::kScreenWidth * (k + 1) <= room_w && unit_h * (k + 1) <= room_h) ++k;
+  return {pc::kScreenWidth * k, unit_h * k};
 }
 
 namespace {

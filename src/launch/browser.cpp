@@ -27,8 +27,9 @@ int run_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc::P
   {
     // The front hands the page its keys at once: what is typed while the
     // saves load waits for the program.
-    front::BrowserFront front(info.alt_keys);
+    front::BrowserFront front(info.alt_keys, info.actions);
     front::load_page_saves(kSaveDirectory);
+    settings.typematic = front::page_typematic();
     power_on(front, settings);
     front.start_clock();
     try {

@@ -122,6 +122,13 @@ std::string default_save_directory(const HostEnvironment& host) {
   return (fs::path(host.home) / ".local" / "share" / "zelbrock").string();
 }
 
+std::string default_settings_file(const HostEnvironment& host) {
+  std::string config = variable(host, "XDG_CONFIG_HOME");
+  if (!config.empty() && config[0] == '/') return (fs::path(config) / "zelbrock" / "settings.toml").string();
+  if (host.home.empty()) return {};
+  return (fs::path(host.home) / ".config" / "zelbrock" / "settings.toml").string();
+}
+
 std::string pictures_directory(const HostEnvironment& host) {
   std::string config = variable(host, "XDG_CONFIG_HOME");
   if (config.empty() || config[0] != '/') config = host.home.empty() ? "" : host.home + "/.config";
@@ -222,7 +229,9 @@ std::string places_help(FrontKind front, const HostEnvironment& host) {
          "  there: --save-dir DIR, else $XDG_DATA_HOME/zelbrock (~/.local/share/zelbrock),\n"
          "  which is never taken for the data directory. A font or picture put there\n"
          "  is read in place of the data file of the same name.\n"
-         "  F12 screenshots go to $XDG_PICTURES_DIR/Zelbrock, else the save directory.\n";
+         "  F12 screenshots go to $XDG_PICTURES_DIR/Zelbrock, else the save directory.\n"
+         "  The player's settings are kept in $XDG_CONFIG_HOME/zelbrock/settings.toml\n"
+         "  (~/.config/zelbrock/settings.toml), or in the file --settings FILE names.\n";
 }
 
 }  // namespace launch

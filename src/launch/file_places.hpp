@@ -59,6 +59,12 @@ DataDirectorySearch find_data_directory(const std::string& chosen,
 // made with pc::make_directory (host_file.hpp).
 std::string default_save_directory(const HostEnvironment& host);
 
+// The player's settings file (launch/settings_file.hpp):
+// $XDG_CONFIG_HOME/zelbrock/settings.toml (an absolute XDG_CONFIG_HOME
+// only), else ~/.config/zelbrock/settings.toml; empty when there is no home
+// either.
+std::string default_settings_file(const HostEnvironment& host);
+
 // The user's pictures directory as xdg-user-dir finds it: XDG_PICTURES_DIR
 // from $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else from
 // the environment. Empty when it is not set up: unset, the home itself (which

@@ -13,6 +13,7 @@
 #include "launch/boot.hpp"
 #include "launch/command_line.hpp"
 #include "launch/file_places.hpp"
+#include "launch/settings_file.hpp"
 #include "pc/dos.hpp"
 #include "pc/machine.hpp"
 #include "session/headless.hpp"
@@ -64,8 +65,10 @@ std::optional<int> load_replay(const SessionOptions& session, pc::PowerOnSetting
     return 2;
   }
   replay_script = std::get<session::Script>(std::move(loaded));
-  // Powered on as zelbrock-headless powers on: its default time, not the host's.
+  // Powered on as zelbrock-headless powers on: its default time and
+  // keyboard, not the host's nor the player's.
   settings.epoch_seconds = pc::PowerOnSettings{}.epoch_seconds;
+  settings.typematic = pc::PowerOnSettings{}.typematic;
   settings = session::script_power_on(*replay_script, settings);
   return std::nullopt;
 }
@@ -115,12 +118,33 @@ int run_window(int argc, char** argv, pc::Program program, const pc::ProgramInfo
                       directory_name(places.save_dir));
   SessionOptions session;
   add_session_options(command_line, session);
+  std::optional<std::string> settings_path;
+  command_line.option("settings", "FILE", "keep the player's settings in FILE",
+                      [&settings_path](const std::string& value) -> std::optional<std::string> {
+                        if (value.empty()) return "an empty file name";
+                        settings_path = value;
+                        return std::nullopt;
+                      });
+  command_line.flag("no-settings", "read and write no settings file: the defaults",
+                    [&settings_path] { settings_path = ""; });
+  const std::string usual_settings = default_settings_file(host);
   command_line.notes(info.controls + info.pad_controls +
                      "In the window: Alt+Enter or F11 fullscreen; F12 screenshot\n"
                      "(zelbrock-0001.png, ...); Ctrl+F10 captures the mouse for mouse play\n"
-                     "and lets it go. The game pauses while the window is in the background.\n\n" +
-                     places_help(FrontKind::kWindow, host));
+                     "and lets it go; F1 (or a pad's Guide button) opens the settings. The\n"
+                     "game pauses while the window is in the background.\n\n" +
+                     places_help(FrontKind::kWindow, host) + "\n" +
+                     settings_help(usual_settings, info.actions));
   if (auto status = command_line.parse(argc, argv)) return *status;
+  SettingsFile settings_file =
+      SettingsFile::load(settings_path.value_or(usual_settings), front::default_settings(info));
+  for (const std::string& message : settings_file.messages())
+    std::fprintf(stderr, "zelbrock: %s\n", message.c_str());
+  options.settings = settings_file.settings();
+  options.settings_changed = [&settings_file](const front::Settings& changed) {
+    return settings_file.save(changed);
+  };
+  settings.typematic = settings_file.settings().typematic;
   std::optional<session::Script> replay_script;
   if (auto status = load_replay(session, settings, replay_script)) return *status;
   if (replay_script) {
@@ -172,6 +196,9 @@ int run_window(int argc, char** argv, pc::Program program, const pc::ProgramInfo
     std::fflush(stdout);
     emulated_end = pc::machine().clock.now_ns();
     stats = front.stats();
+    // The window's place, if the player moved it, and anything not kept yet.
+    if (auto failure = settings_file.save(front.settings()))
+      std::fprintf(stderr, "zelbrock: %s\n", failure->c_str());
   }
   pc::machine().front = nullptr;
   if (stats_wanted())

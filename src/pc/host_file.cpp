@@ -149,6 +149,45 @@ int rename_plain_file(const std::string& from, const std::string& to) {
   return 0;
 }
 
+int read_regular_file(const std::string& path, std::size_t max_bytes, std::string& text) {
+  const int fd = open_regular_file(path, O_RDONLY);
+  if (fd < 0) return -1;
+  text.clear();
+  char buffer[1 << 14];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    int error = got < 0 ? errno : 0;
+    if (got > 0) text.append(buffer, std::size_t(got));
+    if (text.size() > max_bytes) error = EFBIG;
+    if (got == 0 || error) {
+      ::close(fd);
+      errno = error;
+      return error ? -1 : 0;
+    }
+  }
+}
+
+int replace_file(const std::string& path, const std::string& text) {
+  const std::string fresh = path + ".new";
+  const int fd = create_fresh_file(fresh);
+  if (fd < 0) return -1;
+  int error = 0;
+  for (std::size_t done = 0; done < text.size() && !error;) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) error = wrote < 0 ? errno : ENOSPC;
+    else done += std::size_t(wrote);
+  }
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error && errno != EINTR) error = errno;
+  if (!error && rename_plain_file(fresh, path) != 0) error = errno;
+  if (!error) return 0;
+  remove_plain_file(fresh);
+  errno = error;
+  return -1;
+}
+
 FileLock lock_file(int fd, std::chrono::milliseconds patience) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point give_up = Clock::now() + patience;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace pc {
@@ -48,6 +49,17 @@ int remove_plain_file(const std::string& path);
 // the new file; best effort, since some file systems cannot). 0 when
 // renamed, else -1 with errno set.
 int rename_plain_file(const std::string& from, const std::string& to);
+
+// The whole of the regular file `path` (through a link too) read into
+// `text`: 0, else -1 with errno set: ENOENT when there is none, EFBIG when
+// it holds more than `max_bytes`.
+int read_regular_file(const std::string& path, std::size_t max_bytes, std::string& text);
+
+// `text` put on the disk as the file `path`, whole: written to a fresh file
+// `path`.new, synced, then renamed over `path` (rename_plain_file), so that
+// a reader sees the old file or the new one, never part of one. 0, else -1
+// with errno set; `path` stays as it was and no `path`.new is left.
+int replace_file(const std::string& path, const std::string& text);
 
 enum class FileLock {
   kHeld,         // this open file holds the lock now

@@ -4,7 +4,8 @@
 //
 // The devices pass each input to the tap before they act on it, from their
 // hardware side only (Keyboard::press, release, push, set_shift_state;
-// MouseDriver::move, point_at, set_buttons; Clock::jump_to), never for what
+// Keyboard::configure_typematic; MouseDriver::move, point_at, set_buttons;
+// Clock::jump_to), never for what
 // the program does through the BIOS or the mouse driver. So whatever drives
 // the keyboard (host keys, a pad, a script) is seen the same way, at the
 // emulated moment the PC received it: machine().clock.now_ns() during the
@@ -24,6 +25,8 @@
 
 namespace pc {
 
+struct Typematic;
+
 class InputTap {
  public:
   virtual ~InputTap() = default;
@@ -37,6 +40,9 @@ class InputTap {
   virtual bool key_word(std::uint16_t word) = 0;
   // The whole shift-state byte set (the lock keys matched to the host's).
   virtual bool shift_state(std::uint8_t state) = 0;
+  // The keyboard's typematic delay and rate set from outside (the player's
+  // settings changed while the program runs).
+  virtual bool typematic(const Typematic& typematic) = 0;
   // Mouse motion in mickeys; the pointer set to a point of the driver's
   // virtual screen (an absolute pointer); the buttons the mouse holds.
   virtual bool mouse_motion(int dx, int dy) = 0;

@@ -111,19 +111,40 @@ void Keyboard::rerun_interrupt_handler() {
 }
 
 void Keyboard::set_typematic(std::uint8_t rate, std::uint8_t delay) {
-  rate_ = rate & 31;
-  delay_ = delay & 3;
+  typematic_ = Typematic{std::uint8_t(rate & 31), std::uint8_t(delay & 3)};
 }
 
-std::uint64_t Keyboard::typematic_delay_ns() const {
-  return (std::uint64_t(delay_) + 1) * 250'000'000;
+void Keyboard::configure_typematic(const Typematic& typematic, std::uint64_t now_ns) {
+  const Typematic taken{std::uint8_t(typematic.rate & 31), std::uint8_t(typematic.delay & 3)};
+  if (InputTap* tap = input_tap(); tap && !tap->typematic(taken)) return;
+  // The repeats due by now came at the old rate, whenever the program next
+  // looks at the keyboard.
+  update(now_ns);
+  typematic_ = taken;
 }
 
-std::uint64_t Keyboard::typematic_period_ns() const {
+std::uint64_t Typematic::period_ns() const {
   // Period = (8 + A) x 2^B x 4.17 ms, A = bits 0..2, B = bits 3..4 of the rate:
   // 33.3 ms (30 per second) for rate 0 up to 500 ms (2 per second) for 31.
-  std::uint64_t a = rate_ & 7, b = (rate_ >> 3) & 3;
+  std::uint64_t a = rate & 7, b = (rate >> 3) & 3;
   return (8 + a) * (std::uint64_t(1) << b) * 4'166'667;
+}
+
+int Typematic::tenths_per_second() const {
+  const std::uint64_t period = period_ns();
+  return int((10'000'000'000ull + period / 2) / period);
+}
+
+std::optional<std::uint8_t> typematic_rate_for_tenths(int tenths) {
+  for (int rate = 0; rate < kTypematicRates; ++rate)
+    if (Typematic{std::uint8_t(rate), 0}.tenths_per_second() == tenths) return std::uint8_t(rate);
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> typematic_delay_for_ms(int ms) {
+  for (int delay = 0; delay < kTypematicDelays; ++delay)
+    if (Typematic{0, std::uint8_t(delay)}.delay_ms() == ms) return std::uint8_t(delay);
+  return std::nullopt;
 }
 
 }  // namespace pc

@@ -17,6 +17,28 @@
 
 namespace pc {
 
+// The typematic setting, as INT 16h AX=0305h and the keyboard take it:
+// delay 0..3 (250, 500, 750, 1000 ms), rate 0..31 (30 down to 2 repeats a
+// second, in the PC's 32 steps). The keyboard powers up with 500 ms and
+// 10.9 a second.
+struct Typematic {
+  std::uint8_t rate = 0x0B, delay = 1;
+  bool operator==(const Typematic&) const = default;
+
+  std::uint64_t delay_ns() const { return (std::uint64_t(delay & 3) + 1) * 250'000'000; }
+  int delay_ms() const { return int(delay_ns() / 1'000'000); }
+  std::uint64_t period_ns() const;
+  // Repeats a second in tenths, rounded, as the PC's tables give them: 109
+  // for 10.9, 300 for 30.
+  int tenths_per_second() const;
+};
+inline constexpr int kTypematicRates = 32, kTypematicDelays = 4;
+// The rate whose repeats a second are `tenths` / 10 (one of the steps), or
+// nothing.
+std::optional<std::uint8_t> typematic_rate_for_tenths(int tenths);
+// The delay of `ms` milliseconds (250, 500, 750 or 1000), or nothing.
+std::optional<std::uint8_t> typematic_delay_for_ms(int ms);
+
 // The bits of the shift-state byte, as the BIOS keeps them.
 namespace shift {
 inline constexpr std::uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08,
@@ -27,9 +49,6 @@ inline constexpr std::uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x0
 class Keyboard {
  public:
   static constexpr int kBufferSlots = 16;  // 15 usable
-  static constexpr std::uint8_t kDefaultTypematicRate = 0x0B;   // 10.9 per second
-  static constexpr std::uint8_t kDefaultTypematicDelay = 1;     // 500 ms
-
   void reset();
 
   // --- the keyboard hardware, driven by a front ---------------------------
@@ -48,6 +67,11 @@ class Keyboard {
   void update(std::uint64_t now_ns);
   // When the next repeat is due, if a key is held.
   std::optional<std::uint64_t> next_repeat_ns() const;
+  // The keyboard set to repeat at `typematic` from outside the program (the
+  // player's settings) at `now_ns`, as a keyboard command sets it: the
+  // repeats due by then came at the old rate, a key held repeats at the new
+  // one after its next repeat.
+  void configure_typematic(const Typematic& typematic, std::uint64_t now_ns);
 
   // --- the BIOS side ------------------------------------------------------
   bool has_key() const { return head_ != tail_; }
@@ -63,8 +87,9 @@ class Keyboard {
 
   // INT 16h AX=0305h: delay 0..3 (250..1000 ms), rate 0..31 (30..2 per second).
   void set_typematic(std::uint8_t rate, std::uint8_t delay);
-  std::uint64_t typematic_delay_ns() const;
-  std::uint64_t typematic_period_ns() const;
+  const Typematic& typematic() const { return typematic_; }
+  std::uint64_t typematic_delay_ns() const { return typematic_.delay_ns(); }
+  std::uint64_t typematic_period_ns() const { return typematic_.period_ns(); }
 
  private:
   // Puts a key word into the buffer; false (the key is lost) when full.
@@ -75,7 +100,7 @@ class Keyboard {
   int head_ = 0, tail_ = 0;
   std::uint8_t shift_state_ = 0;
   std::uint8_t port60_ = 0;
-  std::uint8_t rate_ = kDefaultTypematicRate, delay_ = kDefaultTypematicDelay;
+  Typematic typematic_;
 
   // The key that repeats: the last key pressed, while it is held.
   std::optional<std::uint8_t> held_scan_;

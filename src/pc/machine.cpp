@@ -23,6 +23,7 @@ void power_on(Front& front, const PowerOnSettings& settings) {
   m.vga.reset();
   m.timer.reset(0, ticks_at_time_of_day(settings.epoch_seconds));
   m.keyboard.reset();
+  m.keyboard.set_typematic(settings.typematic.rate, settings.typematic.delay);
   m.mouse.power_on(settings.mouse_present);
   m.front = &front;
   m.epoch_at_power_on = settings.epoch_seconds;

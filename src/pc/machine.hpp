@@ -48,6 +48,8 @@ struct PowerOnSettings {
   // the BIOS time of day and what the runtime library's time() returns.
   std::int64_t epoch_seconds = 770'558'400;  // a Wednesday noon in June 1994
   bool mouse_present = true;
+  // The keyboard's typematic delay and rate (the player's settings).
+  Typematic typematic;
   // The host directories behind the program's current directory.
   FileDirectories directories;
   // The files the program reads from the data directory, named on stderr

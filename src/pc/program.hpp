@@ -42,6 +42,18 @@ struct PadButtons {
   char a = 0, b = 0, x = 0;
 };
 
+// One of the program's controls, which a player may send with keys and pad
+// controls of their own, as a key mapper's action: the PC key it is, named
+// as a script names a key ("Left", "PgUp", "x", "P": docs/headless.md),
+// with the name a settings file gives it and the words a settings screen
+// shows. A PC key is one action at most.
+struct KeyAction {
+  std::string id;     // "move_left"
+  std::string label;  // "Move left"
+  std::string key;    // "Left"
+  bool operator==(const KeyAction&) const = default;
+};
+
 struct ProgramInfo {
   // The files the program reads from its data directory, by the names it
   // opens them with: a directory holding any of them is a data directory
@@ -56,6 +68,9 @@ struct ProgramInfo {
   // and (where a front has pads) the pads'.
   std::string controls, pad_controls;
   PadButtons pad;
+  // The controls a player may bind (the keyboard's game and menu keys the
+  // help lists), in the order a settings screen shows them.
+  std::vector<KeyAction> actions;
   // The keys the program takes with Alt, by their characters ("p" for
   // Alt+P): a front whose host takes the Alt combinations for itself (a
   // browser) keeps these from it.

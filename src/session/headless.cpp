@@ -63,6 +63,7 @@ std::variant<Script, std::string> load_script(const std::string& path,
 pc::PowerOnSettings script_power_on(const Script& script, pc::PowerOnSettings base) {
   if (script.epoch_seconds) base.epoch_seconds = *script.epoch_seconds;
   if (!script.mouse_present) base.mouse_present = false;
+  if (script.typematic) base.typematic = *script.typematic;
   return base;
 }
 
@@ -99,6 +100,9 @@ void carry_out(const step::MouseButtons& a, std::uint64_t now_ns) {
 }
 void carry_out(const step::Jump& a, std::uint64_t now_ns) {
   pc::machine().clock.jump_to(now_ns + a.ns);
+}
+void carry_out(const step::Typematic& a, std::uint64_t now_ns) {
+  pc::machine().keyboard.configure_typematic(a.typematic, now_ns);
 }
 }  // namespace
 

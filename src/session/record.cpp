@@ -84,7 +84,7 @@ void Recorder::start(const pc::PowerOnSettings& settings) {
   // The table is only ever read from the save directory.
   const bool had_table = !pc::find_in_directory(settings.directories.save, "HSCR.DAT").empty();
   write(had_table ? " (it had one).\n" : " (it had none).\n");
-  write(power_on_lines(settings.epoch_seconds, settings.mouse_present));
+  write(power_on_lines(settings.epoch_seconds, settings.mouse_present, settings.typematic));
   last_ns_ = pc::machine().clock.now_ns();
   pc::set_input_tap(this);
 }
@@ -153,6 +153,11 @@ bool Recorder::key_word(std::uint16_t word) {
 
 bool Recorder::shift_state(std::uint8_t state) {
   line_now(script_line(step::ShiftState{state}));
+  return true;
+}
+
+bool Recorder::typematic(const pc::Typematic& typematic) {
+  line_now(script_line(step::Typematic{typematic}));
   return true;
 }
 

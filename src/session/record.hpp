@@ -3,8 +3,8 @@
 //
 // The recorder is the input tap (input_tap.hpp): it writes the power-on
 // lines, then every input the PC receives at the emulated moment it received
-// it (keys as scan codes and key words, the mouse's motion, pointer and
-// buttons, the clock's jumps), a `snap` line for each screenshot the window
+// it (keys as scan codes and key words, the keyboard's typematic setting,
+// the mouse's motion, pointer and buttons, the clock's jumps), a `snap` line for each screenshot the window
 // takes, and `end` when the window is closed. The virtual PC is
 // deterministic given its power-on settings, its files and those inputs, so
 // zelbrock-headless plays the script back to the same screens and the same
@@ -66,6 +66,7 @@ class Recorder : public pc::InputTap {
   bool key_up(std::uint8_t scan_code) override;
   bool key_word(std::uint16_t word) override;
   bool shift_state(std::uint8_t state) override;
+  bool typematic(const pc::Typematic& typematic) override;
   bool mouse_motion(int dx, int dy) override;
   bool mouse_point(int x, int y) override;
   bool mouse_buttons(std::uint16_t mask) override;

@@ -64,6 +64,7 @@ class Replayer : public pc::Front, private pc::InputTap {
   bool key_up(std::uint8_t) override { return playing_; }
   bool key_word(std::uint16_t) override { return playing_; }
   bool shift_state(std::uint8_t) override { return playing_; }
+  bool typematic(const pc::Typematic&) override { return playing_; }
   bool mouse_motion(int, int) override { return playing_; }
   bool mouse_point(int, int) override { return playing_; }
   bool mouse_buttons(std::uint16_t) override { return playing_; }

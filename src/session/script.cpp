@@ -145,6 +145,44 @@ std::optional<std::string> parse_power_on_line(const std::vector<std::string>& w
   return std::nullopt;
 }
 
+// The rate of `t` as a script writes it: its repeats a second to a tenth,
+// without a trailing ".0" (10.9, 30).
+std::string rate_text(const pc::Typematic& t) {
+  const int tenths = t.tenths_per_second();
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+}
+
+// `typematic DELAY RATE`: the keyboard's delay (250ms, 500ms, 750ms, 1s or
+// 1000ms) and its rate, one of the PC's steps a second (10.9, 30, 2.0);
+// else what is wrong with the line.
+std::variant<pc::Typematic, std::string> parse_typematic(const std::vector<std::string>& w) {
+  std::string rates;
+  for (int rate = 0; rate < pc::kTypematicRates; ++rate)
+    rates += (rate ? ", " : "") + rate_text(pc::Typematic{std::uint8_t(rate), 0});
+  const std::string usage = "typematic takes the delay (250ms, 500ms, 750ms or 1000ms) and the "
+                            "repeats a second, one of the PC's steps: " + rates;
+  if (w.size() != 3) return usage;
+  std::optional<std::uint8_t> delay;
+  auto d = parse_duration(w[1]);
+  if (const auto* ns = std::get_if<std::uint64_t>(&d); ns && *ns % 1'000'000 == 0 &&
+                                                       *ns / 1'000'000 <= 1000)
+    delay = pc::typematic_delay_for_ms(int(*ns / 1'000'000));
+  // Whole repeats, or with one decimal: 30, 10.9, 2.0.
+  std::optional<std::uint8_t> rate;
+  const std::string& r = w[2];
+  const auto point = r.find('.');
+  const std::string whole = r.substr(0, point);
+  const std::string tenth = point == std::string::npos ? "0" : r.substr(point + 1);
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (digits(whole) && whole.size() <= 2 && digits(tenth) && tenth.size() == 1)
+    rate = pc::typematic_rate_for_tenths(std::stoi(whole) * 10 + (tenth[0] - '0'));
+  if (!delay) return "bad typematic delay '" + shown(w[1]) + "': " + usage;
+  if (!rate) return "bad typematic rate '" + shown(w[2]) + "': " + usage;
+  return pc::Typematic{*rate, *delay};
+}
+
 using Parsed = std::variant<ScriptAction, std::string>;  // a step, or what is wrong
 
 // The lines a recording writes, the PC's inputs as they came (keydown, keyup,
@@ -300,6 +338,19 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
     auto w = words_of(line);
     if (w.empty()) continue;
     auto fail = [&](const std::string& why) { return ScriptError{line_number, why}; };
+    if (w[0] == "typematic") {
+      auto typematic = parse_typematic(w);
+      if (auto* why = std::get_if<std::string>(&typematic)) return fail(*why);
+      // Before every event it sets the keyboard up at power-on; later on
+      // it is set anew at that moment, as the player's settings set it.
+      if (started) {
+        add(step::Typematic{std::get<pc::Typematic>(typematic)});
+        continue;
+      }
+      if (script.typematic) return fail("the typematic setting is given twice at power-on");
+      script.typematic = std::get<pc::Typematic>(typematic);
+      continue;
+    }
     if (auto power_on = parse_power_on_line(w, script)) {
       if (started) return fail("time and mouse none set up the PC: they come before every event");
       if (!power_on->empty()) return fail(*power_on);
@@ -415,8 +466,10 @@ std::string script_duration(std::uint64_t ns) {
   return std::to_string(ns) + "ns";
 }
 
-std::string power_on_lines(std::int64_t epoch_seconds, bool mouse_present) {
-  return "time " + std::to_string(epoch_seconds) + "\n" + (mouse_present ? "" : "mouse none\n");
+std::string power_on_lines(std::int64_t epoch_seconds, bool mouse_present,
+                           const pc::Typematic& typematic) {
+  return "time " + std::to_string(epoch_seconds) + "\n" + (mouse_present ? "" : "mouse none\n") +
+         script_line(step::Typematic{typematic}) + "\n";
 }
 
 std::string wait_lines(std::uint64_t ns) {
@@ -452,6 +505,10 @@ std::string script_line(const step::MouseButtons& buttons) {
   return "mouse buttons " + std::to_string(buttons.mask);
 }
 std::string script_line(const step::Snap& snap) { return "snap " + snap.name; }
+std::string script_line(const step::Typematic& typematic) {
+  return "typematic " + std::to_string(typematic.typematic.delay_ms()) + "ms " +
+         rate_text(typematic.typematic);
+}
 std::string script_line(const step::End&, const std::string& why) { return "end  # " + why; }
 
 }  // namespace session

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "pc/keyboard.hpp"
+
 namespace session {
 
 // What a script may hold. A script is outside input (a bug report, a
@@ -60,13 +62,14 @@ struct ShiftState { std::uint8_t state; };
 struct MousePoint { int x, y; };         // the driver's virtual screen, no motion
 struct MouseButtons { std::uint16_t mask; };
 struct Jump { std::uint64_t ns; };       // the clock moves on at once
+struct Typematic { pc::Typematic typematic; };  // the keyboard set to another delay and rate
 }  // namespace step
 
 using ScriptAction =
     std::variant<step::Key, step::Press, step::Release, step::MouseMove, step::MouseAt,
                  step::MouseButton, step::Snap, step::End, step::KeyDown, step::KeyUp,
                  step::KeyWord, step::ShiftState, step::MousePoint, step::MouseButtons,
-                 step::Jump>;
+                 step::Jump, step::Typematic>;
 
 // The waits are in emulated time, counted from the moment the step before
 // was carried out; `ticks` waits count in BIOS clock ticks at the default
@@ -80,9 +83,11 @@ struct ScriptStep {
 struct Script {
   std::vector<ScriptStep> steps;
   std::uint64_t trailing_wait_ns = 0;  // waits after the last action
-  // The power-on lines, before every other line: `time EPOCH`, `mouse none`.
+  // The power-on lines, before every other line: `time EPOCH`, `mouse none`,
+  // `typematic DELAY RATE`.
   std::optional<std::int64_t> epoch_seconds;
   bool mouse_present = true;
+  std::optional<pc::Typematic> typematic;
 };
 
 // The range of `time EPOCH` (and of the fronts' --time): seconds since 1970,
@@ -117,8 +122,10 @@ const char* key_name(std::uint8_t scan_code);
 // The shortest exact form of a duration: 2s, 1500ms, 20us, 7ns.
 std::string script_duration(std::uint64_t ns);
 
-// The power-on lines: `time EPOCH`, and `mouse none` without a mouse.
-std::string power_on_lines(std::int64_t epoch_seconds, bool mouse_present);
+// The power-on lines: `time EPOCH`, `mouse none` without a mouse, and the
+// keyboard's `typematic DELAY RATE`.
+std::string power_on_lines(std::int64_t epoch_seconds, bool mouse_present,
+                           const pc::Typematic& typematic = {});
 
 // The waits of `ns` of emulated time before a step, as lines: a day at most
 // between two steps, so longer waits are parted by a jump by nothing.
@@ -137,6 +144,7 @@ std::string script_line(const step::MouseMove& motion);
 std::string script_line(const step::MousePoint& point);
 std::string script_line(const step::MouseButtons& buttons);
 std::string script_line(const step::Snap& snap);
+std::string script_line(const step::Typematic& typematic);
 std::string script_line(const step::End& end, const std::string& why);
 
 }  // namespace session

@@ -60,6 +60,25 @@ pc::ProgramInfo program_info() {
       "Game pads: D-pad or left stick = the arrows, A = x (turn clockwise),\n"
       "B = z (turn the other way), X = P (pause), Start = Enter, Back = Esc.\n\n";
   info.pad = {'x', 'z', 'P'};
+  // Every key the game and its menus read, a line each, as a player may
+  // move them to keys of their own; the arrows serve the menus too.
+  info.actions = {
+      {"move_left", "Move left", "Left"},
+      {"move_right", "Move right", "Right"},
+      {"turn_clockwise", "Turn clockwise", "Up"},
+      {"turn_clockwise_pgup", "Turn clockwise", "PgUp"},
+      {"turn_clockwise_x", "Turn clockwise", "x"},
+      {"turn_back", "Turn the other way", "Home"},
+      {"turn_back_z", "Turn the other way", "z"},
+      {"drop", "Drop one row", "Down"},
+      {"pause", "Pause", "Space"},
+      {"pause_p", "Pause", "P"},
+      {"end_game", "End the game", "Esc"},
+      {"choose", "Choose", "Enter"},
+      {"style_normal", "Normal style", "n"},
+      {"style_accelerating", "Accelerating style", "a"},
+      {"style_odd_piece", "Odd Piece style", "o"},
+  };
   info.alt_keys = "p";  // Alt+P pauses
   // The font slots are the only long-lived pointers into the heap; a
   // program loaded afresh finds them empty.

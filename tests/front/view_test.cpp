@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "front/view.hpp"
 
 namespace {
@@ -46,13 +48,88 @@ TEST(WindowView, PrescaleIsTheLargestWholeMultipleWithinTheViewport) {
   }
 }
 
-TEST(WindowView, StartSizeIs960x720OrTheLargestMultipleThatFits) {
-  EXPECT_EQ(front::initial_window_scale(1920, 1040), 3);
-  EXPECT_EQ(front::initial_window_scale(960, 720), 3);
-  EXPECT_EQ(front::initial_window_scale(959, 720), 2);
-  EXPECT_EQ(front::initial_window_scale(800, 570), 2);
-  EXPECT_EQ(front::initial_window_scale(600, 400), 1);
-  EXPECT_EQ(front::initial_window_scale(100, 100), 1);
+// The first window is the largest whole multiple of the picture that leaves
+// the desktop's usable area room for the window's frame: 960 x 720 on a
+// 1280 x 1024 desktop, 2560 x 1920 on a 4K one.
+TEST(WindowView, FirstWindowIsTheLargestWholeMultipleThatFitsTheDesktop) {
+  using front::PictureMode;
+  struct Case {
+    int w, h;
+    PictureMode mode;
+    front::WindowSize size;
+  };
+  const Case cases[] = {
+      {1280, 984, PictureMode::kFourThree, {960, 720}},   // 1280 x 960 would fill it edge to edge
+      {1024, 768, PictureMode::kFourThree, {960, 720}},
+      {1920, 1040, PictureMode::kFourThree, {1280, 960}},
+      {3840, 2112, PictureMode::kFourThree, {2560, 1920}},
+      {800, 570, PictureMode::kFourThree, {640, 480}},
+      {100, 100, PictureMode::kFourThree, {320, 240}},  // at least 1x
+      {1920, 1040, PictureMode::kSquarePixels, {1280, 800}},
+      {3840, 2112, PictureMode::kSquarePixels, {3200, 2000}},
+      {1920, 1040, PictureMode::kInteger, {960, 800}},
+      {3840, 2112, PictureMode::kInteger, {2560, 2000}},
+      {100, 100, PictureMode::kInteger, {320, 200}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(front::first_window_size(c.w, c.h, c.mode), c.size)
+        << c.w << "x" << c.h << " " << front::picture_mode_name(c.mode);
+}
+
+// Each picture mode in a table of window sizes: 4:3 fills the largest 4:3
+// area; integer takes whole multiples, the largest whose shape is nearest
+// 4:3 (5 x 6 is exact), never a wider one that would stray further; square
+// pixels the largest 16:10 area.
+TEST(WindowView, EachPictureModePlacesThePictureInTheWindow) {
+  using front::PictureMode;
+  struct Case {
+    int w, h;
+    PictureMode mode;
+    ViewRect view;
+  };
+  const Case cases[] = {
+      {960, 720, PictureMode::kFourThree, {0, 0, 960, 720}},
+      {1920, 1080, PictureMode::kFourThree, {240, 0, 1440, 1080}},
+      {1600, 1200, PictureMode::kInteger, {0, 0, 1600, 1200}},   // 5 x 6: 4:3 exactly
+      {960, 720, PictureMode::kInteger, {0, 60, 960, 600}},      // 3 x 3, nearer than 2 x 3
+      {1920, 1080, PictureMode::kInteger, {320, 40, 1280, 1000}},  // 4 x 5
+      {1000, 1000, PictureMode::kInteger, {20, 100, 960, 800}},  // 4 x 5 is too wide: 3 x 4
+      {640, 480, PictureMode::kInteger, {0, 40, 640, 400}},
+      {300, 190, PictureMode::kInteger, {23, 0, 253, 190}},      // no whole multiple: 4:3
+      {960, 720, PictureMode::kSquarePixels, {0, 60, 960, 600}},
+      {1920, 1080, PictureMode::kSquarePixels, {96, 0, 1728, 1080}},
+      {0, 0, PictureMode::kSquarePixels, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(front::fit_picture(c.w, c.h, c.mode), c.view)
+        << c.w << "x" << c.h << " " << front::picture_mode_name(c.mode);
+  for (PictureMode mode : {PictureMode::kFourThree, PictureMode::kInteger, PictureMode::kSquarePixels})
+    EXPECT_EQ(front::picture_mode_named(front::picture_mode_name(mode)), mode);
+  EXPECT_FALSE(front::picture_mode_named("16:9"));
+}
+
+// Scanlines darken the last third of each screen row once a row is at least
+// two pixels tall: one row in two at 2x, one in three at 3x, none at 1x.
+TEST(WindowView, ScanlinesAreTheLastThirdOfEachScreenRow) {
+  struct Case {
+    int height;
+    std::vector<bool> first_rows;
+    int dark_rows;
+  };
+  const Case cases[] = {
+      {200, {false, false, false}, 0},
+      {399, {false, false, false}, 0},
+      {400, {false, true, false, true}, 200},
+      {600, {false, false, true, false, false, true}, 200},
+      {1200, {false, false, false, false, true, true}, 400},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t y = 0; y < c.first_rows.size(); ++y)
+      EXPECT_EQ(front::scanline_row(int(y), c.height), c.first_rows[y]) << c.height << " row " << y;
+    int dark = 0;
+    for (int y = 0; y < c.height; ++y) dark += front::scanline_row(y, c.height);
+    EXPECT_EQ(dark, c.dark_rows) << c.height;
+  }
 }
 
 TEST(WindowView, PointerMapsThroughScaleAndBarsOntoTheDriversScreen) {

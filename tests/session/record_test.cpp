@@ -70,7 +70,10 @@ void read_everything_forever() {
 
 class BusyHostFront : public pc::Front {
  public:
-  explicit BusyHostFront(std::uint64_t seed, std::uint64_t run_ns) : random_(seed), end_ns_(run_ns) {}
+  // `retypes`: the player changes the keyboard's typematic setting now and
+  // then, as the settings screen does.
+  BusyHostFront(std::uint64_t seed, std::uint64_t run_ns, bool retypes = false)
+      : random_(seed), end_ns_(run_ns), retypes_(retypes) {}
 
   // The mouse motions and places delivered.
   std::uint64_t motions() const { return motions_; }
@@ -83,6 +86,9 @@ class BusyHostFront : public pc::Front {
     if (chance(30)) deliver_some();
     if (chance(3)) jump_by(between(1, 90 * kMs));  // the pacer: the host was busy
     if (chance(5)) deliver_some();
+    if (retypes_ && chance(1))
+      pc::machine().keyboard.configure_typematic(
+          {std::uint8_t(between(0, pc::kTypematicRates - 1)), std::uint8_t(between(0, 3))}, pc::machine().clock.now_ns());
     return pc::machine().clock.now_ns() + between(200'000, 3 * kMs);
   }
 
@@ -162,6 +168,7 @@ class BusyHostFront : public pc::Front {
 
   std::mt19937_64 random_;
   std::uint64_t end_ns_;
+  bool retypes_;
   std::vector<std::uint8_t> held_;
   std::uint64_t motions_ = 0;
 };
@@ -239,6 +246,57 @@ TEST(Recorder, ARecordedBusySessionReplaysHeadlessToTheSameRun) {
       EXPECT_LT(motion_lines, host.motions());
     }
   }
+}
+
+// A keyboard set to repeat at another rate at power-on, and changed while
+// the program runs: the recording states both, and the replay repeats the
+// held keys at the same moments.
+TEST(Recorder, TheKeyboardsTypematicSettingReplaysExactly) {
+  pc::PowerOnSettings settings;
+  settings.typematic = {0, 0};  // 30 a second after 250 ms
+  std::string error;
+  auto record = session::Recorder::create("typematic.zbs", true, error);
+  ASSERT_TRUE(record) << error;
+  BusyHostFront host(4, 6'000 * kMs, true);
+  ProgramRun recorded = run_program(host, settings, record.get());
+  record.reset();
+  ASSERT_EQ(recorded.status, 0);
+  const std::string text = read_file("typematic.zbs");
+  EXPECT_NE(text.find("\ntypematic 250ms 30\n"), std::string::npos) << "on the power-on lines";
+  std::istringstream lines(text);
+  int changes = 0;
+  for (std::string line; std::getline(lines, line);) changes += line.rfind("typematic ", 0) == 0;
+  EXPECT_GT(changes, 3) << "the changes while it ran";
+
+  auto loaded = session::load_script("typematic.zbs");
+  ASSERT_TRUE(std::holds_alternative<session::Script>(loaded)) << std::get<std::string>(loaded);
+  session::Script script = std::get<session::Script>(std::move(loaded));
+  pc::PowerOnSettings replay_settings = session::script_power_on(script, {});
+  EXPECT_EQ(replay_settings.typematic, settings.typematic);
+  session::HeadlessFront replayer(std::move(script));
+  ProgramRun replayed = run_program(replayer, replay_settings);
+  EXPECT_EQ(replayed.end_ns, recorded.end_ns);
+  EXPECT_TRUE(recorded.trace == replayed.trace) << first_difference(recorded.trace, replayed.trace);
+
+  // Replayed at the keyboard's own setting throughout, the run parts: the
+  // typematic lines are what kept it exact.
+  loaded = session::load_script("typematic.zbs");
+  session::Script plain = std::get<session::Script>(std::move(loaded));
+  plain.typematic.reset();
+  std::vector<session::ScriptStep> kept;
+  std::uint64_t carried_ns = 0;
+  for (const session::ScriptStep& s : plain.steps) {
+    if (std::holds_alternative<session::step::Typematic>(s.action)) {
+      carried_ns += s.wait_ns;
+      continue;
+    }
+    kept.push_back({s.wait_ns + carried_ns, s.action});
+    carried_ns = 0;
+  }
+  plain.steps = std::move(kept);
+  const pc::PowerOnSettings plain_settings = session::script_power_on(plain, {});
+  session::HeadlessFront other(std::move(plain));
+  EXPECT_FALSE(run_program(other, plain_settings).trace == recorded.trace);
 }
 
 // --- the recording's file -----------------------------------------------------

@@ -217,6 +217,42 @@ TEST(Script, TheWritersLinesReadBackAsTheSameSteps) {
   EXPECT_NE(text.find("keydown 35 353F  # ?\n"), std::string::npos) << "a key line names its key";
 }
 
+// The keyboard's typematic setting: on the power-on lines, or later, where
+// the player changed it; every step of the PC's written and read back.
+TEST(Script, TypematicLinesSetTheKeyboardAtPowerOnAndLater) {
+  namespace step = session::step;
+  auto parsed = session::parse_script("typematic 250ms 30\nkey a\ntypematic 1s 2.0\n");
+  auto* script = std::get_if<session::Script>(&parsed);
+  ASSERT_NE(script, nullptr) << std::get<session::ScriptError>(parsed).message;
+  EXPECT_EQ(script->typematic, (pc::Typematic{0, 0}));
+  ASSERT_EQ(script->steps.size(), 2u);
+  EXPECT_EQ(std::get<step::Typematic>(script->steps[1].action).typematic, (pc::Typematic{31, 3}));
+  EXPECT_FALSE(std::get<session::Script>(session::parse_script("key a\n")).typematic);
+
+  EXPECT_EQ(session::power_on_lines(5, true), "time 5\ntypematic 500ms 10.9\n")
+      << "a recording states the keyboard's own setting too";
+  for (int rate = 0; rate < pc::kTypematicRates; ++rate)
+    for (int delay = 0; delay < pc::kTypematicDelays; ++delay) {
+      const pc::Typematic t{std::uint8_t(rate), std::uint8_t(delay)};
+      const std::string line = session::script_line(step::Typematic{t});
+      auto back = session::parse_script("key a\n" + line + "\n");
+      ASSERT_TRUE(std::holds_alternative<session::Script>(back)) << line;
+      EXPECT_EQ(std::get<step::Typematic>(std::get<session::Script>(back).steps[1].action).typematic, t)
+          << line;
+    }
+
+  for (const char* text : {"typematic\n", "typematic 500ms\n", "typematic 300ms 30\n",
+                           "typematic 500ms 31\n", "typematic 500ms 10.90\n",
+                           "typematic 500 10.9\n", "typematic 500ms 10.9 fast\n",
+                           "typematic 2s 10.9\n", "typematic 500ms -30\n",
+                           "typematic 250ms 30\ntypematic 500ms 30\n"}) {
+    auto bad = session::parse_script(text);
+    auto* error = std::get_if<session::ScriptError>(&bad);
+    ASSERT_NE(error, nullptr) << text;
+    EXPECT_NE(error->message.find("typematic"), std::string::npos) << error->message;
+  }
+}
+
 TEST(Script, BadRecordedAndPowerOnLinesAreNamed) {
   for (const char* text :
        {"keydown\n", "keydown 80 1E61\n", "keydown 00\n", "keydown 1E 10000\n",

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "front/bindings.hpp"
 #include "front/browser/keys.hpp"
 #include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
@@ -79,6 +80,17 @@ EM_JS(void, zb_page_take_keys, (const char* keys, const char* codes), {
   Module.page.takeKeys(UTF8ToString(keys), UTF8ToString(codes));
 });
 
+// The program's actions for the page's settings, a line each (action_table).
+EM_JS(void, zb_page_take_actions, (const char* actions), {
+  if (Module.page.takeActions) Module.page.takeActions(UTF8ToString(actions));
+});
+
+// The player's typematic setting, rate | delay << 8; -1 for none.
+EM_JS(int, zb_page_typematic, (), {
+  const t = Module.page.typematic ? Module.page.typematic() : null;
+  return t ? (t.rate & 31) | ((t.delay & 3) << 8) : -1;
+});
+
 namespace front {
 
 namespace scan = pc::scan;
@@ -88,7 +100,9 @@ namespace {
 constexpr std::uint64_t kMs = 1'000'000;
 
 // The page's events (web/page.js queues them), each with four numbers.
-enum EventType { kKeyDown = 1, kKeyUp, kPointerAt, kPointerBy, kButton, kCapture, kPointerLeft };
+enum EventType {
+  kKeyDown = 1, kKeyUp, kPointerAt, kPointerBy, kButton, kCapture, kPointerLeft, kTypematic
+};
 // The bits of a key event's modifier state.
 constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4, kAltGraphBit = 8, kMetaBit = 16,
               kCapsLockOnBit = 32, kNumLockOnBit = 64;
@@ -117,12 +131,30 @@ std::string event_codes() {
   const std::pair<const char*, int> codes[] = {
       {"KEY_DOWN", kKeyDown},     {"KEY_UP", kKeyUp},       {"POINTER_AT", kPointerAt},
       {"POINTER_BY", kPointerBy}, {"BUTTON", kButton},      {"CAPTURE", kCapture},
-      {"POINTER_LEFT", kPointerLeft}, {"SHIFT", kShiftBit}, {"CTRL", kCtrlBit},
+      {"POINTER_LEFT", kPointerLeft}, {"TYPEMATIC", kTypematic}, {"SHIFT", kShiftBit},
+      {"CTRL", kCtrlBit},
       {"ALT", kAltBit},           {"ALT_GRAPH", kAltGraphBit}, {"META", kMetaBit},
       {"CAPS_LOCK", kCapsLockOnBit}, {"NUM_LOCK", kNumLockOnBit}, {"NAMED_KEY", kNamedKey},
       {"NO_TEXT", kNoText}};
   std::string t;
   for (const auto& [name, value] : codes) t += std::string(name) + " " + std::to_string(value) + "\n";
+  return t;
+}
+
+// The program's actions as the page's settings list them, a line each, the
+// fields parted by tabs: the action's name, its words, the PC key it sends
+// as a script names it, and the page's codes of the keys that send it by
+// default (its own places), parted by spaces.
+std::string action_table(const std::vector<pc::KeyAction>& actions) {
+  const Bindings bindings(actions, {});
+  std::string t;
+  for (std::size_t a = 0; a < bindings.actions().size(); ++a) {
+    const pc::KeyAction& action = bindings.actions()[a].action;
+    t += action.id + "\t" + action.label + "\t" + action.key + "\t";
+    for (const std::string& code : bindings.default_keys_of(int(a)))
+      if (pc_scan_code_for(code) != 0) t += code + " ";
+    t += "\n";
+  }
   return t;
 }
 
@@ -139,11 +171,18 @@ ColourTable rgba_colours(const pc::DacTable& dac) {
 void load_page_saves(const char* directory) { zb_page_load_saves(directory); }
 void tell_page_ended(int status) { zb_page_ended(status); }
 
-BrowserFront::BrowserFront(const std::string& alt_keys)
+pc::Typematic page_typematic() {
+  const int t = zb_page_typematic();
+  if (t < 0) return {};
+  return pc::Typematic{std::uint8_t(t & 31), std::uint8_t((t >> 8) & 3)};
+}
+
+BrowserFront::BrowserFront(const std::string& alt_keys, const std::vector<pc::KeyAction>& actions)
     : PacedFront({kSyncStepNs, kQuietSyncStepNs, kQuietAfterNs, kMinSleepNs, kIdleWaitNs},
                  rgba_colours, "the program waits for a key in text mode, where the page has no keyboard"),
       key_down_(browser_keys().size()) {
   zb_page_take_keys(key_table(keys_typing(alt_keys)).c_str(), event_codes().c_str());
+  zb_page_take_actions(action_table(actions).c_str());
 }
 
 std::uint64_t BrowserFront::real_now() const {
@@ -234,6 +273,10 @@ bool BrowserFront::pump() {
           note_activity();
           return true;
         }
+        break;
+      case kTypematic:
+        pc::machine().keyboard.configure_typematic({std::uint8_t(e[0] & 31), std::uint8_t(e[1] & 3)},
+                                                   pc::machine().clock.now_ns());
         break;
       case kCapture: pc_.forget_motion(); [[fallthrough]];
       case kPointerLeft: pc_.forget_pointer(); break;

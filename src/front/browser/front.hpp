@@ -25,6 +25,8 @@
 
 #include "front/paced_front.hpp"
 #include "front/pc_input.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/program.hpp"
 
 namespace front {
 
@@ -34,6 +36,9 @@ void load_page_saves(const char* directory);
 // The program has ended (or never started, for a bad address): the page
 // says so and offers to start again; a scripted run's page has no say.
 void tell_page_ended(int status);
+// The keyboard's typematic setting the player keeps in the page's settings
+// (web/settings.js), for power-on; the PC's own without one.
+pc::Typematic page_typematic();
 
 class BrowserFront : public PacedFront {
  public:
@@ -52,8 +57,9 @@ class BrowserFront : public PacedFront {
   static constexpr std::uint64_t kIdleWaitNs = 250'000'000;
 
   // `alt_keys`: the keys the program takes with Alt (pc::ProgramInfo), which
-  // the page keeps from the browser.
-  explicit BrowserFront(const std::string& alt_keys);
+  // the page keeps from the browser; `actions`: the program's controls, which
+  // the page's settings let the player bind to keys of their own.
+  explicit BrowserFront(const std::string& alt_keys, const std::vector<pc::KeyAction>& actions = {});
 
   bool open_display() override;
   void close_display() override;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "front/physical_keys.hpp"
 #include "front/window/video.hpp"
 #include "pc/file_messages.hpp"
 #include "pc/input_tap.hpp"
@@ -31,6 +32,8 @@ constexpr int kPausedWaitMs = 500;
 // asked after: another client may have destroyed it.
 constexpr std::uint64_t kLookForWindowNs = 500 * kMs;
 constexpr const char* kTitle = "Zelbrock";
+// A new window's first moves and sizes are the desktop placing it.
+constexpr std::uint64_t kPlacingNs = 1'000'000'000;
 
 bool is_input(std::uint32_t type) {
   switch (type) {
@@ -51,8 +54,14 @@ WindowFront::WindowFront(WindowOptions options)
       input_([this](WindowInput::HostKey key) { on_host_key(key); }),
       pads_(input_, options.pad),
       focus_(options.focus_pause),
+      settings_(std::move(options.settings)),
+      settings_changed_(std::move(options.settings_changed)),
       replay_name_(options.replay_name),
       screenshot_directory_(options.screenshot_directory) {
+  input_.use_bindings(&settings_.bindings);
+  pads_.use_bindings(&settings_.bindings);
+  pads_.on_press([this](int control) { return pad_pressed(control); });
+  screen_.set_picture(settings_.picture, settings_.scanlines);
   pc::set_save_lost_listener([this](const std::string& path, const std::string& reason) {
     notify("Your score could not be saved: " + path + ": " + reason, WindowNotice::Kind::kWarning);
   });
@@ -92,10 +101,11 @@ bool WindowFront::open_display() {
     video_ready_ = true;
     pads_.start();
   }
-  if (!screen_.open(title().c_str())) {
+  if (!screen_.open(title().c_str(), settings_.window)) {
     display_failed_ = true;
     return false;
   }
+  place_settled_ns_ = real_now_ns() + kPlacingNs;
   stats_.drawing = screen_.drawing_name();
   focus_.focus_gained();  // a new window: no pause of the one before holds
   SDL_StartTextInput();
@@ -157,6 +167,7 @@ bool WindowFront::pump() {
   next_pump_ns_ = real + screen_.present_interval_ns();
   check_window_still_there();
   show_one_arrow();
+  if (settings_wanted_ && !holding_) hold_for_settings();
   // (A window closed since may still report its focus lost: no pause then.)
   if (focus_.pausing() && !holding_ && screen_.is_open()) hold_while_unfocused();
   return any;
@@ -213,6 +224,10 @@ void WindowFront::handle(const SDL_Event& event) {
     pointer_seen_at(event.motion.x, event.motion.y);
   if (event.type == SDL_MOUSEBUTTONDOWN) screen_.clicked();
   if (is_input(event.type)) {
+    if (settings_screen_) {
+      settings_input(event);
+      return;
+    }
     if (holding_) return;  // the player is away
     note_activity();
   }
@@ -316,6 +331,10 @@ void WindowFront::on_window_event(const SDL_WindowEvent& event) {
       screen_.size_changed();
       place_pointer_afresh();  // the pointer's mapping changed, not the mouse
       presenter_.force();
+      note_place();
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      note_place();
       break;
     case SDL_WINDOWEVENT_HIDDEN:
       // Another client destroying the window unmaps it first.
@@ -336,6 +355,7 @@ void WindowFront::on_host_key(WindowInput::HostKey key) {
   switch (key) {
     case WindowInput::HostKey::kFullscreen:
       screen_.toggle_fullscreen();
+      settings_.window.fullscreen = screen_.fullscreen();
       presenter_.force();
       break;
     case WindowInput::HostKey::kScreenshot:
@@ -344,7 +364,97 @@ void WindowFront::on_host_key(WindowInput::HostKey key) {
     case WindowInput::HostKey::kCapture:
       toggle_capture();
       break;
+    case WindowInput::HostKey::kSettings:
+      settings_wanted_ = true;
+      break;
   }
+}
+
+bool WindowFront::pad_pressed(int control) {
+  if (settings_screen_) {
+    settings_screen_->pad(control, real_now_ns());
+    presenter_.force();
+    return true;
+  }
+  if (control != kSettingsPadButton) return false;
+  settings_wanted_ = true;
+  return true;
+}
+
+void WindowFront::note_place() {
+  if (real_now_ns() < place_settled_ns_) return;
+  if (auto place = screen_.windowed_place()) {
+    place->fullscreen = settings_.window.fullscreen;
+    settings_.window = *place;
+  }
+}
+
+// Like the focus pause, with the settings screen over the picture: input is
+// the screen's, the program does not run, and the clock's mapping to real
+// time starts afresh when it closes. What the player changed takes effect
+// then (the picture at once, to be seen), and is handed on to be kept.
+void WindowFront::hold_for_settings() {
+  settings_wanted_ = false;
+  if (!screen_.is_open()) return;
+  if (input_.captured()) toggle_capture();  // the pointer chooses on the screen
+  input_.release_everything();
+  pads_.forget_held();
+  const Settings before = settings_;
+  settings_screen_.emplace(settings_);
+  holding_ = true;
+  presenter_.force();
+  present();
+  while (!settings_screen_->closed()) {
+    SDL_Event event;
+    bool got = SDL_NumJoysticks() > 0 ? SDL_PollEvent(&event) != 0
+                                      : SDL_WaitEventTimeout(&event, kPausedWaitMs) != 0;
+    if (got) handle(event);
+    else if (SDL_NumJoysticks() > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(kPadPollNs));
+    check_window_still_there();
+    const std::uint64_t real = real_now_ns();
+    if (settings_screen_->tick(real) || notice_.run_out(real)) presenter_.force();
+    screen_.set_picture(settings_.picture, settings_.scanlines);
+    if (presenter_.forced()) present();
+  }
+  settings_screen_.reset();
+  holding_ = false;
+  if (settings_.typematic != before.typematic)
+    pc::machine().keyboard.configure_typematic(settings_.typematic, pc::machine().clock.now_ns());
+  if (settings_ != before && settings_changed_)
+    if (auto failure = settings_changed_(settings_)) {
+      std::fprintf(stderr, "zelbrock: %s\n", failure->c_str());
+      notify(*failure, WindowNotice::Kind::kWarning);
+    }
+  pacer_.start(pc::machine().clock.now_ns(), real_now_ns());
+  place_pointer_afresh();
+  presenter_.force();
+  presenter_.check_at(0);
+}
+
+void WindowFront::settings_input(const SDL_Event& event) {
+  if (pads_.handle(event)) return;  // through pad_pressed
+  SettingsScreen& screen = *settings_screen_;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (const char* code = code_for_usage(event.key.keysym.scancode))
+        screen.key(code, event.key.repeat != 0, real_now_ns());
+      break;
+    case SDL_MOUSEBUTTONDOWN: {
+      const ViewRect view = screen_.pointer_view();
+      if (view.w <= 0 || view.h <= 0) break;
+      const std::int64_t x = std::int64_t(event.button.x - view.x) * pc::kScreenWidth / view.w;
+      const std::int64_t y = std::int64_t(event.button.y - view.y) * pc::kScreenHeight / view.h;
+      if (x >= 0 && x < pc::kScreenWidth && y >= 0 && y < pc::kScreenHeight)
+        screen.click(int(x), int(y), event.button.button == SDL_BUTTON_RIGHT);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      screen.wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+      break;
+    default:
+      return;
+  }
+  presenter_.force();
 }
 
 // The PC stands still: nothing calls back into the program until the window
@@ -435,7 +545,8 @@ void WindowFront::present() {
     for (int y = notice_.first_row(); y < pc::kScreenHeight; ++y) changed.set(std::size_t(y));
   presenter_.draw(changed, cursor);
   std::uint32_t* image = presenter_.image();
-  if (holding_) FocusPause::draw(image);
+  if (settings_screen_) settings_screen_->draw(image);
+  else if (holding_) FocusPause::draw(image);
   notice_.draw(image);
   show_one_arrow();
 

@@ -22,8 +22,16 @@
 // Host keys, never seen by the PC: Alt+Enter and F11 toggle fullscreen, F12
 // writes a screenshot (zelbrock-0001.png, ...) to the screenshot directory
 // (WindowOptions), Ctrl+F10 captures the mouse (relative motion only) and
-// releases it. Where the screenshot went, or that a score could not be
-// saved (file_messages.hpp), a notice in the window says as well as stderr.
+// releases it, F1 (or a pad's Guide button) opens the settings screen,
+// during which the PC stands still as in the focus pause
+// (front/window/settings_screen.hpp). Where the screenshot went, or that a
+// score could not be saved (file_messages.hpp), a notice in the window says
+// as well as stderr.
+//
+// The player's settings (front/settings.hpp) say where the window opens,
+// how the picture is shown and which host keys and pad controls send which
+// PC keys; the front keeps them up to date with the window's place as the
+// player moves it, and hands them back when the screen changed them.
 //
 // One arrow: over the picture the pointer is the PC's, the driver's cursor,
 // a pointer the program draws itself (a menu), or none at all (a game in
@@ -44,6 +52,7 @@
 #include "front/window/notice.hpp"
 #include "front/window/pad.hpp"
 #include "front/window/screen.hpp"
+#include "front/window/settings_screen.hpp"
 #include "pc/program.hpp"
 
 union SDL_Event;
@@ -58,6 +67,11 @@ struct WindowOptions {
   // directory made meanwhile counts); by default the save directory.
   std::function<std::string()> screenshot_directory;
   pc::PadButtons pad;  // what the program's pad buttons type
+  Settings settings;   // the player's
+  // Called when the player closes the settings screen having changed
+  // something, with the settings as they are now, to keep them: what went
+  // wrong, when they could not be kept (a notice says it).
+  std::function<std::optional<std::string>(const Settings&)> settings_changed;
 };
 
 class WindowFront : public PacedFront {
@@ -88,6 +102,9 @@ class WindowFront : public PacedFront {
   void close_display() override;
 
   Stats stats() const;
+  // The player's settings as they are now: the window's place as the player
+  // last left it, what the settings screen changed.
+  const Settings& settings() const { return settings_; }
   // The program asked for the graphics mode and no display could be opened.
   bool display_failed() const { return display_failed_; }
 
@@ -111,6 +128,13 @@ class WindowFront : public PacedFront {
   void place_pointer_afresh();
   void on_host_key(WindowInput::HostKey key);
   void hold_while_unfocused();
+  // The settings screen: the PC stands still while it is open.
+  void hold_for_settings();
+  void settings_input(const SDL_Event& event);
+  bool pad_pressed(int control);
+  // The window moved or changed size: the player's place, once the desktop
+  // has placed the new window.
+  void note_place();
   void check_window_still_there();
   void toggle_capture();
   std::string title() const;
@@ -130,7 +154,12 @@ class WindowFront : public PacedFront {
   WindowInput input_;
   PadInput pads_;
   FocusPause focus_;
-  bool holding_ = false;  // in the focus pause: input is not the PC's
+  bool holding_ = false;  // in the focus pause or the settings: input is not the PC's
+  Settings settings_;
+  const std::function<std::optional<std::string>(const Settings&)> settings_changed_;
+  std::optional<SettingsScreen> settings_screen_;
+  bool settings_wanted_ = false;       // F1 or Guide came: open the screen after the events
+  std::uint64_t place_settled_ns_ = 0;  // real time from which moves are the player's
   const std::string replay_name_;
   const std::function<std::string()> screenshot_directory_;
   WindowNotice notice_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "front/pacing.hpp"
+#include "front/physical_keys.hpp"
 #include "front/window/keys.hpp"
 
 namespace front {
@@ -14,6 +15,19 @@ static_assert(SDL_NUM_SCANCODES == 512, "host key tables sized by SDL scancode")
 
 namespace {
 constexpr std::uint64_t kMsNs = 1'000'000;
+
+// The SDL modifier bit of a modifier key, 0 for any other key.
+std::uint16_t modifier_bit(int code) {
+  switch (code) {
+    case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
+    case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
+    case SDL_SCANCODE_LALT: return KMOD_LALT;
+    case SDL_SCANCODE_RALT: return KMOD_RALT;
+    default: return 0;
+  }
+}
 
 std::uint16_t button_bit(std::uint8_t sdl_button) {
   switch (sdl_button) {
@@ -42,7 +56,17 @@ bool WindowInput::take_host_key(int code, std::uint16_t mods) {
     on_host_key_(HostKey::kCapture);
     return true;
   }
+  if (code == SDL_SCANCODE_F1) {
+    on_host_key_(HostKey::kSettings);
+    return true;
+  }
   return false;
+}
+
+Bindings::KeyRoute WindowInput::route(int code) const {
+  if (!bindings_) return {};
+  const char* name = code_for_usage(code);
+  return name ? bindings_->route_key(name) : Bindings::KeyRoute{};
 }
 
 void WindowInput::key_down(const SDL_KeyboardEvent& event) {
@@ -55,14 +79,26 @@ void WindowInput::key_down(const SDL_KeyboardEvent& event) {
   swallow_text_ = false;
   int code = event.keysym.scancode;
   if (code < 0 || code >= SDL_NUM_SCANCODES || host_down_[code] || host_taken_[code]) return;
-  std::uint16_t mods = event.keysym.mod;
+  std::uint16_t mods = event.keysym.mod & ~unbound_mods_;
   if (take_host_key(code, mods)) {
     host_taken_[code] = true;
     return;
   }
   std::uint8_t scan_code = pc_scan_code(SDL_Scancode(code));
   if (scan_code == 0) return;
+  const Bindings::KeyRoute routed = route(code);
+  if (routed.kind != Bindings::KeyRoute::kOwnPlace) {
+    host_down_[code] = true;
+    unbound_mods_ |= modifier_bit(code);
+    swallow_text_ = true;  // its text is the host's key's, not the PC key's
+    if (routed.kind == Bindings::KeyRoute::kNothing) return;
+    sent_[code] = routed.scan_code;
+    if (pc_.hold(routed.scan_code))
+      pc_.press(routed.scan_code, key_word(routed.scan_code, mods, SDLK_UNKNOWN, std::nullopt));
+    return;
+  }
   host_down_[code] = true;
+  sent_[code] = scan_code;
   pc_.hold(scan_code);
   if (types_text(SDL_Scancode(code), mods)) {
     pending_ = PendingKey{scan_code, mods, event.keysym.sym, real_now_ns()};
@@ -85,7 +121,9 @@ void WindowInput::key_up(const SDL_KeyboardEvent& event) {
   }
   if (!host_down_[code]) return;
   host_down_[code] = false;
-  pc_.let_go(pc_scan_code(SDL_Scancode(code)));
+  unbound_mods_ &= ~modifier_bit(code);
+  if (sent_[code]) pc_.let_go(sent_[code]);
+  sent_[code] = 0;
 }
 
 void WindowInput::text(const char* utf8) {
@@ -145,6 +183,8 @@ void WindowInput::release_everything() {
   swallow_text_ = false;
   host_down_.fill(false);
   host_taken_.fill(false);
+  sent_.fill(0);
+  unbound_mods_ = 0;
   buttons_ = 0;
   pc_.release_everything();
 }

@@ -2,8 +2,12 @@
 //
 // Keys: a host key goes down as the PC key at its place on a US keyboard
 // (front/window/keys.hpp), with the character the host's text event gives it;
-// the PC repeats held keys itself, at its typematic rate. Keys the front
-// takes for itself (Alt+Enter and F11, F12, Ctrl+F10) never reach the PC. The
+// the PC repeats held keys itself, at its typematic rate. A key the player
+// bound to an action (front/bindings.hpp) goes down as the action's PC key
+// instead, its word the BIOS's for the modifiers held, and a key taken from
+// its action sends nothing; a Shift, Ctrl or Alt key bound elsewhere no
+// longer counts as one for the other keys. Keys the front takes for itself
+// (Alt+Enter and F11, F12, Ctrl+F10, F1) never reach the PC. The
 // pads (front/window/pad.hpp) hold PC keys through hold_pc_key and
 // let_go_pc_key; a PC key held by several host keys or pad controls goes up
 // with the last.
@@ -27,6 +31,7 @@
 #include <functional>
 #include <optional>
 
+#include "front/bindings.hpp"
 #include "front/pc_input.hpp"
 #include "front/view.hpp"
 
@@ -41,9 +46,13 @@ class WindowInput {
   // How long a key press waits for the host's text event with its character.
   static constexpr std::uint64_t kTextWaitNs = 30'000'000;
 
-  enum class HostKey { kFullscreen, kScreenshot, kCapture };
+  enum class HostKey { kFullscreen, kScreenshot, kCapture, kSettings };
   explicit WindowInput(std::function<void(HostKey)> on_host_key)
       : on_host_key_(std::move(on_host_key)) {}
+
+  // The player's bindings the keys follow from now on (null: every key at
+  // its place); the caller keeps them alive meanwhile.
+  void use_bindings(const Bindings* bindings) { bindings_ = bindings; }
 
   void key_down(const SDL_KeyboardEvent& event);
   void key_up(const SDL_KeyboardEvent& event);
@@ -92,6 +101,8 @@ class WindowInput {
     int count = 0;
   };
   bool take_host_key(int sdl_scancode, std::uint16_t mods);
+  // What the host key at `code` sends under the bindings.
+  Bindings::KeyRoute route(int sdl_scancode) const;
   void flush_pending_key();
   void give_held_buttons();
   void place_pointer(const ViewRect& view, int wx, int wy);
@@ -99,7 +110,10 @@ class WindowInput {
   std::function<void(HostKey)> on_host_key_;
   PcInput pc_;
 
+  const Bindings* bindings_ = nullptr;
   std::array<bool, 512> host_down_{};   // by SDL scancode: down and given to the PC
+  std::array<std::uint8_t, 512> sent_{};  // by SDL scancode: the PC key it holds down (0: none)
+  std::uint16_t unbound_mods_ = 0;  // the SDL modifier bits of modifier keys bound elsewhere, held
   std::array<bool, 512> host_taken_{};  // by SDL scancode: a host key, down
   std::optional<PendingKey> pending_;
   bool swallow_text_ = false;  // the text event of a host key repeat, or of a key that typed no text

@@ -15,7 +15,6 @@ namespace scan = pc::scan;
 static_assert(PadInput::kStickOn > PadInput::kStickOff);
 
 namespace {
-constexpr int kPadButtons = SDL_CONTROLLER_BUTTON_MAX;
 
 std::optional<PadInput::PcKey> bios_key(std::uint8_t scan_code,
                                         pc::Modifier modifier = pc::Modifier::kNone) {
@@ -47,11 +46,17 @@ std::optional<PadInput::PcKey> PadInput::key_for_button(int button) const {
 }
 
 std::optional<PadInput::PcKey> PadInput::key_for_control(int control) const {
+  if (bindings_ && !bindings_->actions().empty()) {
+    auto action = bindings_->pad_action(control);
+    if (!action) return std::nullopt;
+    const BoundAction& bound = bindings_->actions()[std::size_t(*action)];
+    return PcKey{bound.scan_code, bound.word};
+  }
   switch (control) {
-    case kStickLeft: return bios_key(scan::kLeft);
-    case kStickRight: return bios_key(scan::kRight);
-    case kStickUp: return bios_key(scan::kUp);
-    case kStickDown: return bios_key(scan::kDown);
+    case kLeftStickLeft: return bios_key(scan::kLeft);
+    case kLeftStickRight: return bios_key(scan::kRight);
+    case kLeftStickUp: return bios_key(scan::kUp);
+    case kLeftStickDown: return bios_key(scan::kDown);
     default: return key_for_button(control);
   }
 }
@@ -74,7 +79,11 @@ void PadInput::stop() {
 }
 
 void PadInput::start() {
-  static_assert(kButtons == kPadButtons, "one control for each button SDL knows");
+  static_assert(kButtons == SDL_CONTROLLER_BUTTON_MAX, "one control for each button SDL knows");
+  static_assert(kPadA == int(SDL_CONTROLLER_BUTTON_A) && kPadGuide == int(SDL_CONTROLLER_BUTTON_GUIDE) &&
+                kPadStart == int(SDL_CONTROLLER_BUTTON_START) &&
+                kPadDpadRight == int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+  static_assert(SDL_CONTROLLER_AXIS_MAX == 6, "six axes: two sticks, two triggers");
   if (started_) return;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "zelbrock: no game pads: %s\n", SDL_GetError());
@@ -109,24 +118,52 @@ void PadInput::close(std::int32_t id) {
 }
 
 void PadInput::set(Pad& pad, int control, bool down) {
-  if (pad.held[std::size_t(control)] == down) return;
-  pad.held[std::size_t(control)] = down;
+  const auto c = std::size_t(control);
+  if (pad.held[c] == down) return;
+  pad.held[c] = down;
+  if (!down) {
+    // The key it pressed, whatever the bindings say by now.
+    if (pad.sent[c]) input_.let_go_pc_key(pad.sent[c]);
+    pad.sent[c] = 0;
+    return;
+  }
+  if (on_press_ && on_press_(control)) return;
   auto key = key_for_control(control);
   if (!key) return;
-  if (down) input_.hold_pc_key(key->scan_code, key->word);
-  else input_.let_go_pc_key(key->scan_code);
+  pad.sent[c] = key->scan_code;
+  input_.hold_pc_key(key->scan_code, key->word);
 }
 
 void PadInput::let_go(Pad& pad) {
-  for (int control = 0; control < kControls; ++control) set(pad, control, false);
-  pad.stick_x = pad.stick_y = 0;
+  for (int control = 0; control < kPadControls; ++control) set(pad, control, false);
+  pad.axes.fill(0);
 }
 
 void PadInput::forget_held() {
   for (Pad& pad : pads_) {
     pad.held.fill(false);
-    pad.stick_x = pad.stick_y = 0;
+    pad.sent.fill(0);
+    pad.axes.fill(0);
   }
+}
+
+// A stick's axis holds one of its two directions; a trigger is held past
+// half way, as a stick is.
+void PadInput::axis(Pad& pad, int axis, int value) {
+  static_assert(SDL_CONTROLLER_AXIS_LEFTX == 0 && SDL_CONTROLLER_AXIS_LEFTY == 1 &&
+                SDL_CONTROLLER_AXIS_RIGHTX == 2 && SDL_CONTROLLER_AXIS_RIGHTY == 3 &&
+                SDL_CONTROLLER_AXIS_TRIGGERLEFT == 4 && SDL_CONTROLLER_AXIS_TRIGGERRIGHT == 5);
+  if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
+  int& direction = pad.axes[std::size_t(axis)];
+  direction = stick_direction(value, direction);
+  if (axis >= SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+    set(pad, axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? kLeftTrigger : kRightTrigger, direction > 0);
+    return;
+  }
+  // Left, right, up, down of the left stick, then of the right (down is positive).
+  const int first = kLeftStickLeft + (axis / 2) * 4 + (axis % 2) * 2;
+  set(pad, first, direction < 0);
+  set(pad, first + 1, direction > 0);
 }
 
 bool PadInput::handle(const SDL_Event& event) {
@@ -144,20 +181,9 @@ bool PadInput::handle(const SDL_Event& event) {
         set(*pad, event.cbutton.button, event.cbutton.state == SDL_PRESSED);
       return true;
     }
-    case SDL_CONTROLLERAXISMOTION: {
-      Pad* pad = find(event.caxis.which);
-      if (!pad) return true;
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        pad->stick_x = stick_direction(event.caxis.value, pad->stick_x);
-        set(*pad, kStickLeft, pad->stick_x < 0);
-        set(*pad, kStickRight, pad->stick_x > 0);
-      } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {  // down is positive
-        pad->stick_y = stick_direction(event.caxis.value, pad->stick_y);
-        set(*pad, kStickUp, pad->stick_y < 0);
-        set(*pad, kStickDown, pad->stick_y > 0);
-      }
+    case SDL_CONTROLLERAXISMOTION:
+      if (Pad* pad = find(event.caxis.which)) axis(*pad, event.caxis.axis, event.caxis.value);
       return true;
-    }
     case SDL_CONTROLLERDEVICEREMAPPED:
       return true;
     default:

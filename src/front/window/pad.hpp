@@ -1,23 +1,28 @@
 // Game pads as the PC's keyboard, through SDL's game controller interface,
-// as a key mapper does for a DOS program:
+// as a key mapper does for a DOS program. By default:
 //
 //   D-pad, left stick   the arrow keys (the PC repeats them while held)
 //   A, B, X             the keys the program names for them (pc::PadButtons)
 //   Start               Enter
 //   Back                Esc
 //
-// Pads plugged in while the program runs work at once; a pad pulled out lets go
-// of its keys. The keys go in through WindowInput, so a key held on both the
-// keyboard and a pad goes up with the last of them.
+// and any button, stick direction or trigger as the player's bindings have
+// it (front/bindings.hpp), for a program that names its actions. A control
+// the front takes (the settings screen, the Guide button that opens it)
+// sends no key. Pads plugged in while the program runs work at once; a pad
+// pulled out lets go of its keys. The keys go in through WindowInput, so a
+// key held on both the keyboard and a pad goes up with the last of them.
 //
 // WindowFront owns one, starts it with the display and passes it the events.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "front/bindings.hpp"
 #include "pc/program.hpp"
 
 union SDL_Event;
@@ -49,6 +54,13 @@ class PadInput {
   PadInput(const PadInput&) = delete;
   PadInput& operator=(const PadInput&) = delete;
 
+  // The player's bindings the pads follow from now on (null, or a program
+  // that names no actions: the defaults above); the caller keeps them alive.
+  void use_bindings(const Bindings* bindings) { bindings_ = bindings; }
+  // Called as each control goes down (front/bindings.hpp's numbering): true
+  // when the front takes it, and it sends no key.
+  void on_press(std::function<bool(int control)> taken) { on_press_ = std::move(taken); }
+
   // Starts SDL's game controller interface (once); without it, no pads.
   void start();
   // Closes every pad and stops the interface; called before SDL quits, which
@@ -61,17 +73,18 @@ class PadInput {
   int open_pads() const { return int(pads_.size()); }
 
  private:
-  // The controls a pad holds keys with: its buttons, then the stick's four
-  // directions.
-  static constexpr int kButtons = 21;  // SDL_CONTROLLER_BUTTON_MAX in SDL 2.26
-  enum Stick { kStickLeft = kButtons, kStickRight, kStickUp, kStickDown, kControls };
+  // The controls a pad holds keys with: its buttons, then the directions of
+  // its sticks and its triggers (front/bindings.hpp).
+  static constexpr int kButtons = kPadButtons;
   struct Pad {
     _SDL_GameController* controller;
     std::int32_t id;  // SDL_JoystickID
-    std::array<bool, kControls> held{};
-    int stick_x = 0, stick_y = 0;  // directions
+    std::array<bool, kPadControls> held{};
+    std::array<std::uint8_t, kPadControls> sent{};  // the PC key each holds down (0: none)
+    std::array<int, 6> axes{};  // each axis's direction: -1, 0, +1 (a trigger's 0 or +1)
   };
   std::optional<PcKey> key_for_control(int control) const;
+  void axis(Pad& pad, int axis, int value);
   Pad* find(std::int32_t id);
   void open(int device_index);
   void close(std::int32_t id);
@@ -80,6 +93,8 @@ class PadInput {
 
   WindowInput& input_;
   const pc::PadButtons buttons_;
+  const Bindings* bindings_ = nullptr;
+  std::function<bool(int)> on_press_;
   bool started_ = false;
   std::vector<Pad> pads_;
 };

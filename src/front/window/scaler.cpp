@@ -24,6 +24,12 @@ void blend_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* o
   for (std::size_t i = 0; i < pixels * 4; ++i)
     po[i] = std::uint8_t((std::uint16_t(pa[i] * wa) + std::uint16_t(pb[i] * wb)) >> 8);
 }
+
+// A scanline: the row at five eighths of its light, each channel on its own.
+void darken(std::uint32_t* row, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i)
+    row[i] = (((row[i] >> 1) & 0x007F7F7F) + ((row[i] >> 3) & 0x001F1F1F)) | 0xFF000000;
+}
 }  // namespace
 
 std::vector<Scaler::Tap> Scaler::taps(int outputs, int sources) {
@@ -44,8 +50,16 @@ std::vector<Scaler::Tap> Scaler::taps(int outputs, int sources) {
   return t;
 }
 
+void Scaler::set_scanlines(bool on) {
+  scanlines_ = on;
+  set_view(view_);
+}
+
 void Scaler::set_view(const ViewRect& view) {
   view_ = view;
+  dark_rows_.assign(std::size_t(std::max(view.h, 0)), false);
+  if (scanlines_)
+    for (int y = 0; y < view.h; ++y) dark_rows_[std::size_t(y)] = scanline_row(y, view.h);
   columns_ = taps(view.w, pc::kScreenWidth);
   rows_ = taps(view.h, pc::kScreenHeight);
   whole_x_ = view.w > 0 && view.w % pc::kScreenWidth == 0 ? view.w / pc::kScreenWidth : 0;
@@ -95,6 +109,7 @@ std::vector<RowSpan> Scaler::draw(const std::uint32_t* image, const ScreenRows& 
     } else {
       std::memcpy(dest, top, width * sizeof *dest);
     }
+    if (dark_rows_[std::size_t(y)]) darken(dest, width);
     int output_row = view_.y + y;
     if (!spans.empty() && spans.back().first + spans.back().count == output_row) ++spans.back().count;
     else spans.push_back({output_row, 1});

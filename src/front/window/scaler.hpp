@@ -6,9 +6,10 @@
 // sharp, blending only the one row or column where two screen pixels meet.
 // (Shown smaller than 1x, in a tiny fullscreen, it samples the nearest.)
 //
-// Only the output rows that show a changed screen row are drawn again. The
-// front calls set_view when the window's size changes and draw on every
-// present. Pure arithmetic on pixels of any 32-bit format with 8-bit
+// Only the output rows that show a changed screen row are drawn again. With
+// scanlines on, the rows between the screen's rows (front/view.hpp) are
+// drawn darker. The front calls set_view when the window's size changes and
+// draw on every present. Pure arithmetic on pixels of any 32-bit format with 8-bit
 // channels; unit tested on its own.
 #pragma once
 
@@ -40,6 +41,7 @@ class Scaler {
   // The picture fills `view`, in output pixels.
   void set_view(const ViewRect& view);
   const ViewRect& view() const { return view_; }
+  void set_scanlines(bool on);
 
   // Draws into `out` (the whole output, rows `pitch` pixels apart) the rows
   // of the view that show any of `rows` of `image` (320 x 200 pixels), and
@@ -61,6 +63,8 @@ class Scaler {
   ViewRect view_;
   std::vector<Tap> columns_, rows_;
   int whole_x_ = 0;  // the horizontal scale when it is a whole number, else 0
+  bool scanlines_ = false;
+  std::vector<bool> dark_rows_;  // by output row of the view, with scanlines on
   // Screen rows scaled across, the last two asked for.
   std::vector<std::uint32_t> lines_[2];
   int line_rows_[2] = {-1, -1};

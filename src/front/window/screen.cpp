@@ -10,13 +10,28 @@
 
 namespace front {
 
-bool WindowScreen::open(const char* title) {
+namespace {
+// Each display's bounds, and its usable bounds (without the desktop's panels).
+void display_areas(std::vector<Rect>& bounds, std::vector<Rect>& usable) {
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect b{}, u{};
+    if (SDL_GetDisplayBounds(d, &b) != 0) break;
+    if (SDL_GetDisplayUsableBounds(d, &u) != 0) u = b;
+    bounds.push_back({b.x, b.y, b.w, b.h});
+    usable.push_back({u.x, u.y, u.w, u.h});
+  }
+}
+}  // namespace
+
+bool WindowScreen::open(const char* title, const WindowPlace& place) {
   if (window_) return true;
-  int scale = 3;
-  SDL_Rect desktop;
-  if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) scale = initial_window_scale(desktop.w, desktop.h);
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                             240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  std::vector<Rect> bounds, usable;
+  display_areas(bounds, usable);
+  const WindowOpening opening = window_opening(place, bounds, usable, picture_);
+  const int x = opening.placed ? opening.rect.x : int(SDL_WINDOWPOS_CENTERED_DISPLAY(opening.display));
+  const int y = opening.placed ? opening.rect.y : int(SDL_WINDOWPOS_CENTERED_DISPLAY(opening.display));
+  window_ = SDL_CreateWindow(title, x, y, opening.rect.w, opening.rect.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::fprintf(stderr, "zelbrock: cannot open a window: %s\n", SDL_GetError());
     return false;
@@ -49,6 +64,7 @@ bool WindowScreen::open(const char* title) {
   }
   redraw_ = true;
   own_fullscreen_ = false;
+  if (opening.fullscreen) toggle_fullscreen();
   return true;
 }
 
@@ -139,7 +155,7 @@ bool WindowScreen::present_to_surface(const std::uint32_t* image, const ScreenRo
     surface_ = s;
     surface_w_ = s->w;
     surface_h_ = s->h;
-    scaler_.set_view(fit_viewport(s->w, s->h));
+    scaler_.set_view(fit_picture(s->w, s->h, picture_));
   }
   ScreenRows rows = changed;
   if (whole) rows.set();
@@ -178,7 +194,7 @@ bool WindowScreen::present_with_renderer(const std::uint32_t* image) {
   if (SDL_UpdateTexture(screen_, nullptr, image, pc::kScreenWidth * 4) != 0) return false;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  ViewRect view = fit_viewport(out_w, out_h);
+  ViewRect view = fit_picture(out_w, out_h, picture_);
   SDL_Texture* source = screen_;
   if (sharp_prescale_) {
     Prescale scale = prescale_for(view, max_texture_w_, max_texture_h_);
@@ -201,8 +217,39 @@ bool WindowScreen::present_with_renderer(const std::uint32_t* image) {
   SDL_RenderClear(renderer_);
   SDL_Rect target{view.x, view.y, view.w, view.h};
   SDL_RenderCopy(renderer_, source, nullptr, &target);
+  if (scanlines_) draw_scanlines(view);
   SDL_RenderPresent(renderer_);
   return true;
+}
+
+// The dark rows over the picture, as runs of rows, worked out once a view.
+void WindowScreen::draw_scanlines(const ViewRect& view) {
+  if (view != scanline_view_) {
+    scanline_view_ = view;
+    scanline_rects_.clear();
+    for (int y = 0; y < view.h; ++y) {
+      if (!scanline_row(y, view.h)) continue;
+      if (!scanline_rects_.empty() && scanline_rects_.back().y + scanline_rects_.back().h == view.y + y)
+        ++scanline_rects_.back().h;
+      else
+        scanline_rects_.push_back({view.x, view.y + y, view.w, 1});
+    }
+  }
+  std::vector<SDL_Rect> rects;
+  rects.reserve(scanline_rects_.size());
+  for (const ViewRect& r : scanline_rects_) rects.push_back({r.x, r.y, r.w, r.h});
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 96);  // of 255: as dark as the surface's scanlines
+  SDL_RenderFillRects(renderer_, rects.data(), int(rects.size()));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+}
+
+void WindowScreen::set_picture(PictureMode mode, bool scanlines) {
+  if (mode == picture_ && scanlines == scanlines_) return;
+  picture_ = mode;
+  scanlines_ = scanlines;
+  scaler_.set_scanlines(scanlines);
+  redraw_ = true;
 }
 
 void WindowScreen::size_changed() {
@@ -218,7 +265,32 @@ void WindowScreen::size_changed() {
 ViewRect WindowScreen::pointer_view() const {
   int w = 0, h = 0;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
-  return fit_viewport(w, h);
+  if (picture_ == PictureMode::kFourThree) return fit_viewport(w, h);
+  // The whole multiples are the drawn pixels': on a display with more pixels
+  // than the window's units, the view drawn is scaled back to the units.
+  int pw = w, ph = h;
+  if (window_) SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  const ViewRect drawn = fit_picture(pw, ph, picture_);
+  if (pw == w && ph == h) return drawn;
+  if (pw <= 0 || ph <= 0) return {};
+  return {int(std::int64_t(drawn.x) * w / pw), int(std::int64_t(drawn.y) * h / ph),
+          int(std::int64_t(drawn.w) * w / pw), int(std::int64_t(drawn.h) * h / ph)};
+}
+
+bool WindowScreen::fullscreen() const {
+  return window_ && (own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN));
+}
+
+std::optional<WindowPlace> WindowScreen::windowed_place() const {
+  if (!window_ || fullscreen()) return std::nullopt;
+  WindowPlace place;
+  int x = 0, y = 0;
+  SDL_GetWindowSize(window_, &place.width, &place.height);
+  SDL_GetWindowPosition(window_, &x, &y);
+  place.x = x;
+  place.y = y;
+  place.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  return place;
 }
 
 std::optional<WindowScreen::Point> WindowScreen::pointer_position() const {

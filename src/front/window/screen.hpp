@@ -2,8 +2,10 @@
 //
 // The picture is the 320 x 200 image the front builds (0xAARRGGBB: the screen
 // through the DAC, the driver's cursor, the pause's dimming), shown in the
-// largest 4:3 area of whatever size the window really has at each present,
-// with black bars around it. Two ways to draw (front/window/video.hpp):
+// largest 4:3 area of whatever size the window really has at each present
+// (or as the player's picture mode has it: front/view.hpp), with black bars
+// around it, and with scanlines when the player wants them. Two ways to
+// draw (front/window/video.hpp):
 //
 // - the window surface, in software: only the rows that changed are scaled
 //   (front/window/scaler.hpp) and sent to the display;
@@ -14,8 +16,9 @@
 // Fullscreen is the desktop's fullscreen; where no window manager would
 // carry it out (a bare X server) the window is moved and sized over the
 // display instead, so that the picture always matches the window. The
-// window is never smaller than 320 x 240, the picture at 1x. It carries the
-// game's icon (front/window/icon.hpp).
+// window is never smaller than 320 x 240, the picture at 1x. It opens where
+// the player left it (front/settings.hpp), else as large as the display
+// allows. It carries the game's icon (front/window/icon.hpp).
 //
 // WindowFront owns one and calls it from its event handling and presents.
 #pragma once
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "front/settings.hpp"
 #include "front/view.hpp"
 #include "front/window/scaler.hpp"
 #include "front/window/x11.hpp"
@@ -50,9 +54,9 @@ class WindowScreen {
   WindowScreen(const WindowScreen&) = delete;
   WindowScreen& operator=(const WindowScreen&) = delete;
 
-  // Opens the window and the way to draw into it; false (with a message on
-  // stderr) when there is none.
-  bool open(const char* title);
+  // Opens the window at `place` and the way to draw into it; false (with a
+  // message on stderr) when there is none.
+  bool open(const char* title, const WindowPlace& place = {});
   void close();
   bool is_open() const { return window_ != nullptr; }
   SDL_Window* window() const { return window_; }
@@ -72,6 +76,12 @@ class WindowScreen {
   // Where the picture lies, in window coordinates (where pointer events are).
   ViewRect pointer_view() const;
   void toggle_fullscreen();
+  bool fullscreen() const;
+  // How the picture is shown from the next present on.
+  void set_picture(PictureMode mode, bool scanlines);
+  // The window's size and place now, and its display, when it is not
+  // fullscreen.
+  std::optional<WindowPlace> windowed_place() const;
 
   // The X server destroyed the window behind SDL's back; look_for_window
   // asks it (front/window/x11.hpp).
@@ -95,12 +105,15 @@ class WindowScreen {
   void destroy_renderer();
   bool present_to_surface(const std::uint32_t* image, const ScreenRows& changed);
   bool present_with_renderer(const std::uint32_t* image);
+  void draw_scanlines(const ViewRect& view);
 
   SDL_Window* window_ = nullptr;
   X11Watch x11_;
   std::string drawing_name_;
   std::uint64_t present_interval_ns_ = kUnpacedPresentNs;
   bool redraw_ = true;
+  PictureMode picture_ = PictureMode::kFourThree;
+  bool scanlines_ = false;
 
   // Fullscreen done by hand (no window manager): the window's place before.
   bool own_fullscreen_ = false;
@@ -119,6 +132,9 @@ class WindowScreen {
   Prescale prescale_{0, 0};
   std::uint32_t texture_format_ = 0;
   bool sharp_prescale_ = false;
+  // The scanlines over the renderer's picture: the dark rows, for the view.
+  std::vector<ViewRect> scanline_rects_;
+  ViewRect scanline_view_;
   int max_texture_w_ = 0, max_texture_h_ = 0;
 };
 

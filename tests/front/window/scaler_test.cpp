@@ -102,3 +102,29 @@ TEST(WindowScaler, DrawingTheChangedRowsGivesWhatDrawingAllGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scanlines darken the output rows view.hpp names, to five eighths of each
+// channel, and leave the others as the plain scale draws them; after a new
+// view, the rows of that view.
+TEST(WindowScaler, ScanlinesDarkenTheirRowsOnly) {
+  const Image image(std::size_t(kScreenWidth) * kScreenHeight, 0xFFF0A040);
+  front::Scaler scaler;
+  scaler.set_scanlines(true);
+  for (ViewRect view : {ViewRect{0, 0, 960, 600}, ViewRect{0, 0, 640, 400}}) {
+    Output plain(view.w, view.h), lined(view.w, view.h);
+    scaler.set_view(view);  // with the scanlines on
+    draw(scaler, image, lined);
+    scaler.set_scanlines(false);
+    draw(scaler, image, plain);
+    scaler.set_scanlines(true);
+    for (int y = 0; y < view.h; ++y) {
+      const bool dark = front::scanline_row(y, view.h);
+      EXPECT_EQ(lined.at(view.w / 2, y), dark ? 0xFF966428u : plain.at(view.w / 2, y))
+          << view.h << " row " << y;
+    }
+  }
+}
+
+}  // namespace

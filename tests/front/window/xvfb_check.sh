@@ -46,7 +46,7 @@ check() {  # check WHAT CONDITION...
 
 # 1. No display at all.
 out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$work" \
-        timeout 10 "$game" 2> /dev/null)
+        XDG_CONFIG_HOME="$work/config" timeout 10 "$game" 2> /dev/null)
 status=$?
 check "no display: the game's message" grep -q "Error initializing Graphics" <<< "$out"
 check "no display: status 1" test "$status" = 1
@@ -63,7 +63,11 @@ other_window=$(xdotool search --sync --onlyvisible --name "^xmessage$" | head -1
 
 game_pid=
 start_game() {  # start_game [OPTION]...
-  (cd "$work" && XDG_DATA_HOME="$work" exec "$game" "$@" > /dev/null 2> "$work/stderr") &
+  # Each run a first one (unless keep_settings=1): no settings left by the
+  # run before (the window's size and place), and none of the user's.
+  [ "${keep_settings:-}" = 1 ] || rm -rf "$work/config"
+  (cd "$work" && XDG_DATA_HOME="$work" XDG_CONFIG_HOME="$work/config" exec "$game" "$@" \
+     > /dev/null 2> "$work/stderr") &
   game_pid=$!
   window=$(xdotool search --sync --onlyvisible --name Zelbrock | head -1)
   sleep 1.5
@@ -128,6 +132,26 @@ for manager in none openbox; do
   done
   [ -n "$wm" ] && { kill "$wm"; wait "$wm" 2> /dev/null; wm=; sleep 0.5; }
 done
+
+# The window opens as the player left it, from the settings file; a place
+# off every display is dropped, the window centred.
+start_game
+xdotool windowsize "$window" 700 500
+xdotool windowmove "$window" 100 50
+sleep 1
+xdotool windowclose "$window"
+wait_for_the_end
+keep_settings=1 start_game
+check "settings: the window opens as it was left ($(geometry))" \
+  bash -c "xdotool getwindowgeometry --shell $window | tr '\n' ' ' | grep -q 'X=100 Y=50 WIDTH=700 HEIGHT=500'"
+xdotool windowclose "$window"
+wait_for_the_end
+sed -i 's/^x = .*/x = 9000/' "$work/config/zelbrock/settings.toml"
+keep_settings=1 start_game
+check "settings: a place off every display is dropped ($(geometry))" \
+  bash -c "xdotool getwindowgeometry --shell $window | tr '\n' ' ' | grep -q 'X=290 Y=262 WIDTH=700'"
+xdotool windowclose "$window"
+wait_for_the_end
 
 # Letters by the key's place where the layout's character is not in code
 # page 437: the recording holds what the PC received.
