@@ -100,7 +100,11 @@ void carry_out(const step::MouseButtons& a, std::uint64_t now_ns) {
 void carry_out(const step::Jump& a, std::uint64_t now_ns) {
   pc::machine().clock.jump_to(now_ns + a.ns);
 }
+// Where a player took a replay over: nothing reaches the PC.
+void carry_out(const step::Continued&, std::uint64_t) {}
 }  // namespace
+
+void HeadlessFront::script_over(int status, const std::string& why) { pc::end_run(status, why); }
 
 std::optional<std::string> HeadlessFront::write_snapshot(const std::string& name) {
   for (const char* extension : {".png", ".raw"}) {
@@ -158,7 +162,7 @@ bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
         } else if constexpr (std::is_same_v<T, step::Snap>) {
           if (auto failure = write_snapshot(a.name)) pc::end_run(kSnapshotFailed, *failure);
         } else if constexpr (std::is_same_v<T, step::End>) {
-          pc::end_run(0, "the script ended the run");
+          script_over(0, "the script ended the run");
         } else {
           carry_out(a, now_ns);
         }
@@ -175,7 +179,7 @@ std::uint64_t HeadlessFront::sync(std::uint64_t now_ns) {
     if (++next_ < script_.steps.size()) due_ns_ = now_ns + script_.steps[next_].wait_ns;
   }
   if (script_done()) {
-    if (now_ns >= end_time()) pc::end_run(3, "the script ran out before the program ended");
+    if (now_ns >= end_time()) script_over(3, "the script ran out before the program ended");
     return end_time();
   }
   return due_ns_;
@@ -186,8 +190,10 @@ void HeadlessFront::wait_for_input() {
   if (script_done()) {
     // Nothing more will come; the trailing wait still passes first.
     std::uint64_t quiet_end = last_step_ns_ + script_.trailing_wait_ns;
-    if (clock.now_ns() >= quiet_end)
-      pc::end_run(3, "the script ran out while the program waits for a key");
+    if (clock.now_ns() >= quiet_end) {
+      script_over(3, "the script ran out while the program waits for a key");
+      return;
+    }
     clock.jump_to(quiet_end);
     return;
   }
