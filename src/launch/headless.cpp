@@ -3,16 +3,18 @@
 #include <optional>
 #include <string>
 
-#include "front/video/encoder.hpp"
 #include "launch/boot.hpp"
 #include "launch/command_line.hpp"
 #include "launch/file_places.hpp"
-#include "launch/video.hpp"
 #include "pc/dos.hpp"
 #include "pc/machine.hpp"
 #include "session/headless.hpp"
 #include "session/provenance.hpp"
 #include "session/starting_files.hpp"
+#if ZELBROCK_VIDEO
+#include "front/video/encoder.hpp"
+#include "launch/video.hpp"
+#endif
 
 namespace launch {
 
@@ -62,6 +64,7 @@ int run_headless(int argc, char** argv, pc::Program program, const pc::ProgramIn
                         snapshot_directory = value;
                         return std::nullopt;
                       });
+#if ZELBROCK_VIDEO
   VideoChoice video;
   command_line.option("video", "FILE",
                       "write the run to the video FILE instead, every retrace's\n"
@@ -76,6 +79,7 @@ int run_headless(int argc, char** argv, pc::Program program, const pc::ProgramIn
                       "the video's pixels, N x N screen pixels each (1 to 8,\n"
                       "default 3: 960 x 600)",
                       whole_number(1, front::VideoEncoder::kMaxScale, video.scale));
+#endif
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
     script_path = path;
     return std::nullopt;
@@ -96,8 +100,10 @@ int run_headless(int argc, char** argv, pc::Program program, const pc::ProgramIn
   use_program_files(settings, info);
   if (auto elsewhere = session::made_elsewhere(*script))
     std::fprintf(stderr, "zelbrock-headless: %s\n", elsewhere->c_str());
+#if ZELBROCK_VIDEO
   if (!video.path.empty())
     return export_video(video, std::move(*script), settings, pc_options.display, program, info);
+#endif
   // The files the script starts from go where the program reads them.
   std::vector<std::string> said;
   const auto files = session::program_files(*script, info.saved_files, said);

@@ -21,8 +21,7 @@ constexpr const char* kName = "zelbrock-headless";
 int export_video(const VideoChoice& choice, session::Script script, pc::PowerOnSettings settings,
                  bool display, pc::Program program, const pc::ProgramInfo& info) {
   std::vector<std::string> left_out;
-  session::ScratchSaves scratch(session::program_files(script, info.saved_files, left_out),
-                                info.saved_files, settings.directories.save);
+  session::ScratchSaves scratch(session::program_files(script, info.saved_files, left_out));
   for (const std::string& line : left_out) std::fprintf(stderr, "%s: %s\n", kName, line.c_str());
   if (!scratch.ok()) {
     std::fprintf(stderr, "%s: %s\n", kName, scratch.why().c_str());

@@ -91,16 +91,7 @@ std::vector<std::string> place_starting_files(const std::vector<CarriedFile>& fi
   return said;
 }
 
-ScratchSaves::ScratchSaves(std::vector<CarriedFile> files, const std::vector<pc::SavedFile>& saved,
-                           const std::string& copy_from)
-    : files_(std::move(files)) {
-  if (files_.empty()) {
-    for (const pc::SavedFile& s : saved) {
-      const std::string there = pc::find_in_directory(copy_from, s.name);
-      if (there.empty()) continue;
-      if (auto bytes = read_small_file(there, kMaxCarriedFileBytes)) files_.push_back({s.name, *bytes});
-    }
-  }
+ScratchSaves::ScratchSaves(std::vector<CarriedFile> files) : files_(std::move(files)) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/zelbrock-replay-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {

@@ -30,12 +30,10 @@ std::vector<std::string> place_starting_files(const std::vector<CarriedFile>& fi
 
 class ScratchSaves {
  public:
-  // A new directory under $TMPDIR (else /tmp) for `files`; when `files` is
-  // empty, copies of the saved files that `copy_from` holds go there
-  // instead (a recording made before recordings carried them). ok() is
+  // A new directory under $TMPDIR (else /tmp) holding `files`, and nothing
+  // else: a recording that carries no table started from none. ok() is
   // false, with why(), when the directory cannot be made.
-  ScratchSaves(std::vector<CarriedFile> files, const std::vector<pc::SavedFile>& saved,
-               const std::string& copy_from);
+  explicit ScratchSaves(std::vector<CarriedFile> files);
   ~ScratchSaves();  // removes the directory and everything in it
   ScratchSaves(const ScratchSaves&) = delete;
   ScratchSaves& operator=(const ScratchSaves&) = delete;
