@@ -105,6 +105,7 @@ void Viewer::moment(pc::Moment m, std::uint64_t at_ns) {
   if (m == pc::Moment::kTurn && next_turn_after_ && at_ns > *next_turn_after_) {
     target_ = at_ns;
     next_turn_after_.reset();
+    pc::machine().clock.wake_at(at_ns);  // the seek stops at the next service
   }
   if (!known) host_.view_changed();
   if (also_told) also_told(m, at_ns);
@@ -263,11 +264,12 @@ void Viewer::seek_by(std::int64_t ns) {
 
 void Viewer::step_frame(bool forward) {
   if (taken_over()) return;
-  const std::uint64_t now = position_ns();
+  // The retrace whose picture is shown: the last at or before the moment.
+  const std::uint64_t shown = pc::retraces_by(position_ns()) - 1;
   paused_ = true;
   pause_on_arrival_ = true;
-  if (forward) seek_to(pc::retrace_ns(pc::retraces_by(now)));
-  else if (now > 0) seek_to(pc::retrace_ns(pc::retraces_by(now - 1) - 1));
+  if (forward) seek_to(pc::retrace_ns(shown + 1));
+  else if (shown > 0) seek_to(pc::retrace_ns(shown - 1));
 }
 
 void Viewer::next_turn() {
