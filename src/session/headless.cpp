@@ -51,12 +51,13 @@ std::optional<std::string> read_script(const std::string& path, std::string& tex
 }  // namespace
 
 std::variant<Script, std::string> load_script(const std::string& path,
-                                              const std::string& program_name) {
+                                              const std::string& program_name, std::string* text_out) {
   std::string text;
   if (auto failure = read_script(path, text)) return program_name + ": " + *failure;
   auto parsed = parse_script(text);
   if (auto* error = std::get_if<ScriptError>(&parsed))
     return path + ":" + std::to_string(error->line) + ": " + error->message;
+  if (text_out) *text_out = std::move(text);
   return std::get<Script>(std::move(parsed));
 }
 

@@ -18,9 +18,11 @@ namespace session {
 // Reads and parses the script file `path` (- for standard input), at most
 // kMaxScriptBytes of it; on failure, the message to show: after
 // `program_name` when the file cannot be read, naming the file and the line
-// when a line is bad.
+// when a line is bad. `text`, when given, receives the script as read (a
+// viewer writes a continued replay's lines from it).
 std::variant<Script, std::string> load_script(
-    const std::string& path, const std::string& program_name = "zelbrock-headless");
+    const std::string& path, const std::string& program_name = "zelbrock-headless",
+    std::string* text = nullptr);
 
 // `base` with what the script's power-on lines ask for (`time`, `mouse none`).
 pc::PowerOnSettings script_power_on(const Script& script, pc::PowerOnSettings base);

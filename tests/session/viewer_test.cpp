@@ -120,7 +120,10 @@ class ReplayViewer : public ::testing::Test {
   int view(const std::string& text, std::vector<Command> commands,
            session::Viewer::MakeRecorder make_recorder = nullptr) {
     auto parsed = session::parse_script(text);
-    session::Viewer::Replay replay{std::get<session::Script>(parsed), text, "game.zbs"};
+    session::Viewer::Replay replay;
+    replay.script = std::get<session::Script>(parsed);
+    replay.text = text;
+    replay.name = "game.zbs";
     replay.epoch_seconds = settings_.epoch_seconds;
     replay.starting_files = replay.script.files;
     session::ScratchSaves scratch(replay.starting_files);
