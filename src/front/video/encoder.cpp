@@ -238,7 +238,7 @@ bool VideoEncoder::add(const std::uint32_t* image, const std::uint32_t* colours)
   if (!error_.empty()) return false;
   // Whole pixels, `scale` times each way.
   const int s = p.scale;
-  for (int y = 0; y < pc::kScreenHeight; ++y) {
+  for (int y = 0; y < pc::kScreenHeight && p.kind.kind != VideoKind::kGif; ++y) {
     std::uint32_t* row = p.scaled.data() + std::size_t(y) * s * p.width;
     for (int x = 0; x < pc::kScreenWidth; ++x)
       std::fill_n(row + x * s, s, image[y * pc::kScreenWidth + x]);
@@ -254,13 +254,14 @@ bool VideoEncoder::add(const std::uint32_t* image, const std::uint32_t* colours)
     ++pictures_;
     return encode(false);
   }
-  // GIF: the colour numbers back from the colours; a picture that is the
-  // last one again lengthens its run.
+  // GIF: the colour numbers back from the colours, once a screen pixel,
+  // then blown up as the picture is; a picture that is the last one again
+  // lengthens its run.
   std::unordered_map<std::uint32_t, std::uint8_t> index;
   for (int i = 255; i >= 0; --i) index[colours[i] | 0xFF000000u] = std::uint8_t(i);
-  std::vector<std::uint8_t> numbers(p.scaled.size());
-  for (std::size_t i = 0; i < p.scaled.size(); ++i) {
-    const std::uint32_t c = p.scaled[i] | 0xFF000000u;
+  std::uint8_t screen[pc::kScreenBytes];
+  for (int i = 0; i < pc::kScreenBytes; ++i) {
+    const std::uint32_t c = image[i] | 0xFF000000u;
     auto found = index.find(c);
     if (found == index.end()) {
       int best = 0, best_distance = 1 << 30;
@@ -273,7 +274,13 @@ bool VideoEncoder::add(const std::uint32_t* image, const std::uint32_t* colours)
       }
       found = index.emplace(c, std::uint8_t(best)).first;
     }
-    numbers[i] = found->second;
+    screen[i] = found->second;
+  }
+  std::vector<std::uint8_t> numbers(p.scaled.size());
+  for (int y = 0; y < pc::kScreenHeight; ++y) {
+    std::uint8_t* row = numbers.data() + std::size_t(y) * s * p.width;
+    for (int x = 0; x < pc::kScreenWidth; ++x) std::fill_n(row + x * s, s, screen[y * pc::kScreenWidth + x]);
+    for (int copy = 1; copy < s; ++copy) std::copy_n(row, p.width, row + std::size_t(copy) * p.width);
   }
   const bool same = pictures_ > 0 && numbers == p.gif_run &&
                     std::equal(colours, colours + 256, p.gif_palette);
