@@ -1,7 +1,8 @@
 // Replays in the page: a game played with real keys is offered as a file
 // and as a link once it is over; the file replays natively to the table the
 // page stored, the link decodes to the same file, and opening the link
-// plays it from its own table while the player's stays as it was.
+// plays it from its own table while the player's stays as it was; so does a
+// replay file dropped on the page.
 'use strict';
 
 const fs = require('node:fs');
@@ -86,6 +87,23 @@ test('opening the link plays it, and the player\'s own table stays', async ({ pa
   assert.match(await other.textContent('#status'), /Watching a replay/);
   await other.waitForTimeout(6000);  // the replay's game, its name and its table
   assert.deepEqual(await storedTable(other), before);
+  await other.close();
+});
+
+test('a replay file dropped on the page plays', async ({ page }) => {
+  const other = await page.context().newPage();
+  await other.goto(pageUrl());
+  assert.ok(await waitForScreen(other, menu), 'no menu');
+  await Promise.all([
+    other.waitForEvent('load'),
+    other.evaluate(text => {
+      const drop = new DataTransfer();
+      drop.items.add(new File([text], 'game.zbs', { type: 'text/plain' }));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: drop, bubbles: true, cancelable: true }));
+    }, recorded),
+  ]);
+  assert.ok(await waitForScreen(other, menu), 'the replay never showed the menu');
+  assert.match(await other.textContent('#status'), /Watching a replay/);
   await other.close();
 });
 

@@ -55,7 +55,7 @@ class WindowViewer;
 
 struct WindowOptions {
   bool focus_pause = true;  // --no-focus-pause: false
-  std::string replay_name;  // --replay: the script shown, named in the title
+  std::string replay_name;  // --replay, --watch: the script shown, named in the title
   // Where F12 writes its screenshots, asked at each press (a pictures
   // directory made meanwhile counts); by default the save directory.
   std::function<std::string()> screenshot_directory;
