@@ -327,6 +327,7 @@
     if (replay !== null) {
       FS.writeFile('/replay.zbs', replay);
       args = [...args, '--replay', '/replay.zbs'];
+      ZelbrockReplay.watch(fullscreenButton.parentElement, page, say);
       say('Watching a replay: its table is its own, yours stays as it was.');
     }
     canvas.focus();

@@ -11,8 +11,9 @@
 // page's version and carries the HSCR.DAT the session started from
 // (`version`, `file` lines). A replay whose link would be longer than
 // MAX_LINK characters is offered as a file only, and the page says so.
-// Opening such a link, or dropping a replay file on the page, plays it in
-// real time from the table it carries; the player's own stays as it was.
+// Opening such a link, or dropping a replay file on the page, plays it with
+// the viewer's controls (pause, speeds, seeking, steps, take-over) from the
+// table it carries; the player's own stays as it was.
 'use strict';
 
 window.ZelbrockReplay = (() => {
@@ -116,5 +117,80 @@ window.ZelbrockReplay = (() => {
     });
   }
 
-  return { encode, decode, replayToPlay, offer, takeDrops, MAX_LINK };
+  // The viewer's controls for a replay watched on the canvas, in `bar`:
+  // each button queues a command for the program (front/browser/viewer.cpp),
+  // which tells `page.viewerState` where the viewer stands.
+  const COMMANDS = { pause: 1, speed: 2, seekTo: 3, seekBy: 4, frame: 5, turn: 6, takeOver: 7 };
+  function watch(bar, page, say) {
+    page.viewerCommands = [];
+    let state = { speed: 0, lengthMs: 0 };
+    // The canvas takes the focus back, or the page's pause would hold the PC.
+    const send = (name, value = 0) => {
+      page.viewerCommands.push([COMMANDS[name], Math.round(value)]);
+      document.getElementById('screen').focus();
+      if (page.wake) page.wake();
+    };
+    const box = document.createElement('p');
+    box.id = 'replay-controls';
+    const button = (id, text, title, onClick) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.id = id;
+      b.textContent = text;
+      b.title = title;
+      b.addEventListener('click', onClick);
+      box.append(b, ' ');
+      return b;
+    };
+    const pause = button('replay-pause', 'Pause', 'pause, play on', () => send('pause'));
+    button('replay-back', '-5 s', '5 seconds back', () => send('seekBy', -5000));
+    button('replay-on', '+5 s', '5 seconds on', () => send('seekBy', 5000));
+    button('replay-frame-back', '< frame', 'a frame back (paused there)', () => send('frame', -1));
+    button('replay-frame-on', 'frame >', 'a frame on (paused there)', () => send('frame', 1));
+    button('replay-piece-back', '< piece', 'the previous piece', () => send('turn', -1));
+    button('replay-piece-on', 'piece >', 'the next piece', () => send('turn', 1));
+    button('replay-slower', 'slower', 'slower, down to a quarter', () => send('speed', state.speed - 1));
+    button('replay-faster', 'faster', 'faster, up to eight times', () => send('speed', state.speed + 1));
+    button('replay-take-over', 'Take over', 'play on from here: your game is a new replay',
+           () => send('takeOver'));
+    const timeline = document.createElement('input');
+    timeline.type = 'range';
+    timeline.id = 'replay-timeline';
+    timeline.min = 0;
+    timeline.max = 1000;
+    timeline.value = 0;
+    timeline.title = 'the replay: drag to seek';
+    let dragging = false;
+    timeline.addEventListener('input', () => { dragging = true; });
+    timeline.addEventListener('change', () => {
+      dragging = false;
+      send('seekTo', Number(timeline.value) / 1000 * state.lengthMs);
+    });
+    const where = document.createElement('span');
+    where.id = 'replay-where';
+    box.append(timeline, ' ', where);
+    bar.parentElement.insertBefore(box, bar);
+    const clock = ms => `${Math.floor(ms / 60000)}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}` +
+                        `.${Math.floor(ms / 100) % 10}`;
+    const speedText = speed => (speed >= 0 ? `${2 ** speed}x` : `1/${2 ** -speed}x`);
+    let why = '';
+    page.viewerState = s => {
+      state = s;
+      if (s.takenOver) {
+        box.hidden = true;
+        say('You play on from where you took over: your game is recorded as a new replay.');
+        return;
+      }
+      if (s.why && s.why !== why) say(`Cannot take over: ${s.why}`);
+      why = s.why;
+      pause.textContent = s.paused ? 'Play' : 'Pause';
+      if (!dragging && s.lengthMs > 0) timeline.value = Math.round(s.positionMs / s.lengthMs * 1000);
+      const doing = s.seeking ? 'seeking' : s.over ? 'the end' : s.atEnd ? "the replay's end"
+                  : s.paused ? 'paused' : speedText(s.speed);
+      where.textContent = `${clock(s.positionMs)} / ${clock(s.lengthMs)} ${doing}` +
+                          (s.turns ? `, piece ${s.turn}` : '');
+    };
+  }
+
+  return { encode, decode, replayToPlay, offer, takeDrops, watch, MAX_LINK };
 })();

@@ -6,6 +6,7 @@
 #include "front/browser/front.hpp"
 #include "front/browser/replay.hpp"
 #include "front/browser/script.hpp"
+#include "front/browser/viewer.hpp"
 #include "launch/boot.hpp"
 #include "launch/command_line.hpp"
 #include "pc/dos.hpp"
@@ -14,7 +15,7 @@
 #include "session/moments.hpp"
 #include "session/provenance.hpp"
 #include "session/record.hpp"
-#include "session/replay.hpp"
+#include "session/viewer.hpp"
 #include "session/script.hpp"
 #include "session/starting_files.hpp"
 
@@ -30,34 +31,70 @@ constexpr const char* kSaveDirectory = "/save";
 // Where the page's session is recorded, in the page's memory.
 constexpr const char* kRecording = "/session.zbs";
 
-// The game on the canvas. A session of the player's is recorded from
-// power-on, and the page offers its replay once a game is over; a replay
-// (`replay`) plays instead from a scratch save directory holding its
-// starting files, the player's saves left alone.
-int run_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc::ProgramInfo& info,
-                  std::optional<session::Script> replay) {
+// A replay (a link, a dropped file) watched on the canvas with the page's
+// controls, from a scratch save directory holding the table it carries, the
+// player's saves left alone. A take-over is recorded as the page's session,
+// and offered as the player's replay once a game is over.
+int watch_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc::ProgramInfo& info,
+                    session::Script script, std::string text) {
   settings.directories = {kDataDirectory, kSaveDirectory};
   settings.program_name = "zelbrock";
-  std::optional<session::ScratchSaves> replay_saves;
-  if (replay) {
-    std::vector<std::string> said;
-    replay_saves.emplace(session::program_files(*replay, info.saved_files, said));
-    if (auto elsewhere = session::made_elsewhere(*replay)) said.push_back(*elsewhere);
-    for (const std::string& line : said) std::fprintf(stderr, "zelbrock: %s\n", line.c_str());
-    settings.directories.save = replay_saves->path();
+  std::vector<std::string> said;
+  const std::vector<session::CarriedFile> files =
+      session::program_files(script, info.saved_files, said);
+  session::ScratchSaves scratch(files);
+  if (auto elsewhere = session::made_elsewhere(script)) said.push_back(*elsewhere);
+  for (const std::string& line : said) std::fprintf(stderr, "zelbrock: %s\n", line.c_str());
+  settings.directories.save = scratch.path();
+  session::Viewer::Replay replay;
+  replay.name = "the replay";
+  replay.epoch_seconds = settings.epoch_seconds;
+  replay.mouse_present = settings.mouse_present;
+  replay.starting_files = files;
+  replay.script = std::move(script);
+  replay.text = std::move(text);
+  int status = 0;
+  {
+    front::BrowserFront front(info.alt_keys);
+    front::BrowserViewer controls(front);
+    session::Viewer viewer(controls, controls, std::move(replay), [](std::string& error) {
+      return session::Recorder::create(kRecording, true, error);
+    });
+    controls.control(viewer);
+    viewer.also_told = [](pc::Moment moment, std::uint64_t) {
+      if (moment == pc::Moment::kRoundOver) front::offer_page_replay(kRecording);
+    };
+    if (info.tell_moments) info.tell_moments(session::tell_moment);
+    auto restart = [&] {
+      release_program_heap(info);
+      if (info.reloaded) info.reloaded();
+      scratch.refill();
+    };
+    status = session::run_view(viewer, settings, program, restart, "zelbrock");
+    if (info.tell_moments) info.tell_moments(nullptr);
+    release_program_heap(info);
+    if (info.reloaded) info.reloaded();
+    std::fflush(stdout);
   }
+  pc::machine().front = nullptr;
+  front::tell_page_ended(status);
+  return status;
+}
+
+// The game on the canvas. The player's session is recorded from power-on,
+// and the page offers its replay once a game is over.
+int run_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc::ProgramInfo& info) {
+  settings.directories = {kDataDirectory, kSaveDirectory};
+  settings.program_name = "zelbrock";
   int status = 0;
   {
     // The front hands the page its keys at once: what is typed while the
     // saves load waits for the program.
     front::BrowserFront front(info.alt_keys);
-    if (!replay) front::load_page_saves(kSaveDirectory);
-    std::optional<session::Replayer> replayer;
-    if (replay) replayer.emplace(front, std::move(*replay));
+    front::load_page_saves(kSaveDirectory);
     std::string error;
-    std::unique_ptr<session::Recorder> record =
-        replay ? nullptr : session::Recorder::create(kRecording, true, error);
-    if (!replay && !record) std::fprintf(stderr, "zelbrock: %s\n", error.c_str());
+    std::unique_ptr<session::Recorder> record = session::Recorder::create(kRecording, true, error);
+    if (!record) std::fprintf(stderr, "zelbrock: %s\n", error.c_str());
     if (record && info.tell_moments) {
       info.tell_moments(session::tell_moment);
       session::receive_moments([&record](pc::Moment moment, std::uint64_t) {
@@ -66,7 +103,7 @@ int run_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc::P
         front::offer_page_replay(kRecording);
       });
     }
-    power_on(replayer ? static_cast<pc::Front&>(*replayer) : front, settings);
+    power_on(front, settings);
     if (record) record->start(settings, "the page");
     front.start_clock();
     try {
@@ -104,8 +141,8 @@ int run_browser(int argc, char** argv, pc::Program program, const pc::ProgramInf
                  pc_options);
   std::string replay_path;
   command_line.option("replay", "FILE",
-                      "play the replay FILE on the canvas in real time, from the\n"
-                      "table it carries (the page's own is left alone)",
+                      "watch the replay FILE on the canvas with the page's controls,\n"
+                      "from the table it carries (the page's own is left alone)",
                       [&](const std::string& value) -> std::optional<std::string> {
                         if (value.empty()) return "an empty file name";
                         replay_path = value;
@@ -133,22 +170,22 @@ int run_browser(int argc, char** argv, pc::Program program, const pc::ProgramInf
     pc::machine().front = nullptr;
     return status;
   }
-  std::optional<session::Script> replay;
   if (!replay_path.empty()) {
-    auto loaded = session::load_script(replay_path, "zelbrock");
+    std::string text;
+    auto loaded = session::load_script(replay_path, "zelbrock", &text);
     if (auto* error = std::get_if<std::string>(&loaded)) {
       std::fprintf(stderr, "%s\n", error->c_str());
       front::tell_page_ended(2);
       return 2;
     }
-    replay = std::get<session::Script>(std::move(loaded));
+    session::Script replay = std::get<session::Script>(std::move(loaded));
     // Powered on as zelbrock-headless powers on: its default time, not the host's.
     settings.epoch_seconds = pc::PowerOnSettings{}.epoch_seconds;
-    settings = session::script_power_on(*replay, settings);
-  } else {
-    settings.epoch_seconds = pc_options.epoch ? *pc_options.epoch : local_epoch_seconds();
+    settings = session::script_power_on(replay, settings);
+    return watch_on_canvas(settings, program, info, std::move(replay), std::move(text));
   }
-  return run_on_canvas(settings, program, info, std::move(replay));
+  settings.epoch_seconds = pc_options.epoch ? *pc_options.epoch : local_epoch_seconds();
+  return run_on_canvas(settings, program, info);
 }
 
 }  // namespace launch

@@ -45,6 +45,22 @@ function replayNatively(script) {
   }
 }
 
+// `script` up to the emulated moment `ns`, then a snap there: the lines of
+// its waits and jumps (2s, 1500ms, 20us, 7ns) added up, the one that
+// reaches the moment cut short.
+function snapAt(script, ns, name) {
+  const unit = { ns: 1n, us: 1000n, ms: 1000000n, s: 1000000000n };
+  let at = 0n, out = '';
+  for (const line of script.split('\n')) {
+    const m = /^(wait|jump) (\d+)(ns|us|ms|s)\b/.exec(line);
+    const span = m ? BigInt(m[2]) * unit[m[3]] : 0n;
+    if (at + span >= ns) return out + `${m[1]} ${ns - at}ns\nsnap ${name}\n`;
+    at += span;
+    out += line + '\n';
+  }
+  return out + `snap ${name}\n`;
+}
+
 let recorded = null, link = null;
 
 test('a game over is offered as a replay, which replays natively to the stored table', async ({ page }) => {
@@ -87,6 +103,39 @@ test('opening the link plays it, and the player\'s own table stays', async ({ pa
   assert.match(await other.textContent('#status'), /Watching a replay/);
   await other.waitForTimeout(6000);  // the replay's game, its name and its table
   assert.deepEqual(await storedTable(other), before);
+  await other.close();
+});
+
+test('the page\'s viewer pauses, seeks back to what a native run shows there, steps and hands over a game', async ({ page }) => {
+  const other = await page.context().newPage();
+  await other.goto(pageUrl(link.slice(link.indexOf('#'))));
+  await other.waitForSelector('#replay-controls');
+  await other.waitForTimeout(2500);  // into the replay's game
+  await other.click('#replay-pause');
+  await other.waitForFunction(() => /paused/.test(document.getElementById('replay-where').textContent));
+  // Back to 1.5 s: a run from power-on in emulated time, to the screen a
+  // native run straight there shows.
+  await other.evaluate(() => { zelbrockPage.viewerCommands.push([3, 1500]); zelbrockPage.wake?.(); });
+  const there = rgbaOf(runNative(snapAt(recorded, 1500000000n, 'there')).snaps.there, defaultColours());
+  assert.ok(await waitForScreen(other, there), 'the seek back does not show the screen there');
+  assert.match(await other.textContent('#replay-where'), /^0:01\.5 .* paused/);
+  await other.click('#replay-frame-on');
+  await other.waitForFunction(() => /^0:01\.5/.test(document.getElementById('replay-where').textContent));
+  await other.click('#replay-take-over');
+  await other.waitForFunction(() => document.getElementById('replay-controls').hidden);
+  await other.click('#screen');
+  for (const key of ['ArrowRight', 'ArrowRight', 'Escape'])  // the player's own moves, then the end
+    await other.keyboard.press(key), await other.waitForTimeout(300);
+  await other.waitForSelector('#replay-download', { timeout: 5000 });
+  await other.waitForTimeout(800);
+  await other.keyboard.press('Enter');
+  await other.waitForTimeout(1000);
+  const [download] = await Promise.all([other.waitForEvent('download'), other.click('#replay-download')]);
+  const continued = fs.readFileSync(await download.path(), 'utf8');
+  assert.match(continued, /continued by a player from the replay the replay at 0:01\.5/);
+  assert.match(continued, /\ncontinued from the replay\n/);
+  const native = replayNatively(continued);
+  assert.ok(native.table, `the continued replay entered nothing natively\n${native.stderr}`);
   await other.close();
 });
 
