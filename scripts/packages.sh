@@ -3,8 +3,10 @@
 # check for them. Sourced by the other scripts.
 
 # What building the game and its tests needs.
+# ffmpeg's libraries are zelbrock-headless --video's encoders.
 BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev libtomlplusplus-dev libgtest-dev
-                libgmock-dev libbenchmark-dev)
+                libgmock-dev libbenchmark-dev libavcodec-dev libavformat-dev libavutil-dev
+                libswscale-dev)
 
 # What making the Debian package needs besides: dpkg-shlibdeps and
 # dpkg-buildflags (dpkg-dev), and file, with which CPack finds the executables.
@@ -17,11 +19,12 @@ WEB_PACKAGES=(emscripten nodejs chromium)
 
 # What the tests need besides the build's, the package's and the page's: the
 # validators, man and lintian of tests/install, and an X server with the
-# tools that drive a window on it. scripts/test installs them all before
+# tools that drive a window on it, and ffmpeg, whose ffprobe and ffmpeg
+# decode the exported videos. scripts/test installs them all before
 # ctest starts, so that no test has to install anything (tests run in
 # parallel, and apt allows one caller at a time).
 TEST_PACKAGES=(desktop-file-utils appstream man-db lintian
-               xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick)
+               xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick ffmpeg)
 
 # ensure_packages PACKAGE...: installs those of the packages that are
 # missing, as root or through sudo, saying what it installs. One caller at a

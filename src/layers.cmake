@@ -23,5 +23,8 @@ zb_layer(session USES pc HOST)
 zb_layer(front USES session pc)
 zb_layer(front/window USES front session pc HOST)
 zb_layer(front/browser USES front session pc HOST)
-zb_layer(launch USES front/window front/browser front session pc
+# The video exporter shows the screen to a file as a front shows it to a
+# player: the shared picture and arrow, the headless front, ffmpeg.
+zb_layer(front/video USES front session pc HOST)
+zb_layer(launch USES front/window front/browser front/video front session pc
                 HEADERS shell/program.hpp shell/program_info.hpp)

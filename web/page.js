@@ -336,6 +336,18 @@
       printErr: line => { console.warn(line); if (/^zelbrock/.test(line)) say(line); },
     });
     const FS = program.FS;
+    // Replays (replay.js): the session's offered once a game is over, or
+    // the one the page was opened or given to play.
+    const replay = await ZelbrockReplay.replayToPlay(say);
+    ZelbrockReplay.takeDrops();
+    page.offerReplay = path => ZelbrockReplay.offer(fullscreenButton.parentElement,
+                                                    () => FS.readFile(path, { encoding: 'utf8' }), say);
+    if (replay !== null) {
+      FS.writeFile('/replay.zbs', replay);
+      args = [...args, '--replay', '/replay.zbs'];
+      ZelbrockReplay.watch(fullscreenButton.parentElement, page, say);
+      say('Watching a replay: its table is its own, yours stays as it was.');
+    }
     canvas.focus();
     updatePause();
     program.callMain(args);

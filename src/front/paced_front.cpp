@@ -18,6 +18,13 @@ void PacedFront::start_clock() {
   pacer_.start(pc::machine().clock.now_ns(), started_ns_);
 }
 
+void PacedFront::pace(int speed) {
+  pacer_.set_speed(speed);
+  pacer_.start(pc::machine().clock.now_ns(), real_now());
+  note_activity();
+  presenter_.force();
+}
+
 std::uint64_t PacedFront::sync(std::uint64_t now_ns) {
   pc::Clock& clock = pc::machine().clock;
   ++syncs_;

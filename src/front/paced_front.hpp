@@ -39,6 +39,10 @@ class PacedFront : public pc::Front {
   // Called by the front's entry right after power-on: the emulated clock's
   // present time is real time now.
   void start_clock();
+  // From now on emulated time runs at 2^speed times real time (a replay's
+  // viewer), starting from the clock as it stands; a sleep under way ends,
+  // and the next present is whole.
+  void pace(int speed);
 
  protected:
   // `no_keyboard`: why the run ends when the program waits for a key with

@@ -26,6 +26,10 @@ class Pacer {
     emulated_base_ = emulated_ns;
     real_base_ = real_ns;
   }
+  // Emulated time runs at 2^speed times real time (a replay watched faster
+  // or slower; 0 for a player's game), from the next start on.
+  void set_speed(int speed) { speed_ = speed; }
+  int speed() const { return speed_; }
   // The real time of an emulated time, and the emulated time of a real time
   // (never before the start).
   std::uint64_t real_for(std::uint64_t emulated_ns) const;
@@ -42,6 +46,7 @@ class Pacer {
 
  private:
   std::uint64_t emulated_base_ = 0, real_base_ = 0;
+  int speed_ = 0;
 };
 
 }  // namespace front

@@ -9,6 +9,12 @@
 #include "pc/dos.hpp"
 #include "pc/machine.hpp"
 #include "session/headless.hpp"
+#include "session/provenance.hpp"
+#include "session/starting_files.hpp"
+#if ZELBROCK_VIDEO
+#include "front/video/encoder.hpp"
+#include "launch/video.hpp"
+#endif
 
 namespace launch {
 
@@ -58,6 +64,22 @@ int run_headless(int argc, char** argv, pc::Program program, const pc::ProgramIn
                         snapshot_directory = value;
                         return std::nullopt;
                       });
+#if ZELBROCK_VIDEO
+  VideoChoice video;
+  command_line.option("video", "FILE",
+                      "write the run to the video FILE instead, every retrace's\n"
+                      "picture: .webm (VP9, lossless), .mp4 (H.264) or .gif;\n"
+                      "the high-score table is left as it was",
+                      [&](const std::string& value) -> std::optional<std::string> {
+                        if (value.empty()) return "an empty file name";
+                        video.path = value;
+                        return std::nullopt;
+                      });
+  command_line.option("scale", "N",
+                      "the video's pixels, N x N screen pixels each (1 to 8,\n"
+                      "default 3: 960 x 600)",
+                      whole_number(1, front::VideoEncoder::kMaxScale, video.scale));
+#endif
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
     script_path = path;
     return std::nullopt;
@@ -76,6 +98,18 @@ int run_headless(int argc, char** argv, pc::Program program, const pc::ProgramIn
     std::fprintf(stderr, "zelbrock-headless: %s\n", warning.c_str());
   settings.directories = settled.directories;
   use_program_files(settings, info);
+  if (auto elsewhere = session::made_elsewhere(*script))
+    std::fprintf(stderr, "zelbrock-headless: %s\n", elsewhere->c_str());
+#if ZELBROCK_VIDEO
+  if (!video.path.empty())
+    return export_video(video, std::move(*script), settings, pc_options.display, program, info);
+#endif
+  // The files the script starts from go where the program reads them.
+  std::vector<std::string> said;
+  const auto files = session::program_files(*script, info.saved_files, said);
+  for (std::string& line : session::place_starting_files(files, settings.directories.save))
+    said.push_back(std::move(line));
+  for (const std::string& line : said) std::fprintf(stderr, "zelbrock-headless: %s\n", line.c_str());
 
   session::HeadlessFront front(std::move(*script), pc_options.display);
   front.set_snapshot_directory(snapshot_directory);

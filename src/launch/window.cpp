@@ -14,18 +14,21 @@
 #include "launch/command_line.hpp"
 #include "launch/file_places.hpp"
 #include "launch/settings_file.hpp"
+#include "launch/watch.hpp"
 #include "pc/dos.hpp"
 #include "pc/machine.hpp"
 #include "session/headless.hpp"
 #include "session/record.hpp"
+#include "session/provenance.hpp"
 #include "session/replay.hpp"
+#include "session/starting_files.hpp"
 
 namespace launch {
 
 namespace {
 
 struct SessionOptions {
-  std::string record_path, replay_path;
+  std::string record_path, replay_path, watch_path;
   bool overwrite = false;
 };
 
@@ -48,6 +51,12 @@ void add_session_options(CommandLine& command_line, SessionOptions& session) {
                       "zelbrock-headless plays it, from the same directories;\n"
                       "keys and mouse are left out",
                       path_into(session.replay_path));
+  command_line.option("watch", "FILE",
+                      "watch the replay FILE: pause, speeds, seeking, a frame\n"
+                      "or a piece at a time, and Enter plays on from there,\n"
+                      "recorded into --record FILE or beside FILE (F1 in the\n"
+                      "window shows the keys)",
+                      path_into(session.watch_path));
 }
 
 // Reads the script to replay, if asked; the exit status when the run cannot
@@ -145,6 +154,10 @@ int run_window(int argc, char** argv, pc::Program program, const pc::ProgramInfo
     return settings_file.save(changed);
   };
   settings.typematic = settings_file.settings().typematic;
+  if (!session.watch_path.empty() && !session.replay_path.empty()) {
+    std::fprintf(stderr, "zelbrock: --watch and --replay cannot be used together\n");
+    return 2;
+  }
   std::optional<session::Script> replay_script;
   if (auto status = load_replay(session, settings, replay_script)) return *status;
   if (replay_script) {
@@ -152,10 +165,11 @@ int run_window(int argc, char** argv, pc::Program program, const pc::ProgramInfo
     if (options.replay_name.empty()) options.replay_name = session.replay_path;
   }
 
-  // A replay keeps its files where zelbrock-headless would, never in the
-  // player's own save directory.
+  // A replay reads its data files where zelbrock-headless would.
+  const bool watched = !session.watch_path.empty();
   SettledPlaces settled = settle_places(
-      places, replay_script ? FrontKind::kHeadless : FrontKind::kWindow, info.data_files, host);
+      places, replay_script || watched ? FrontKind::kHeadless : FrontKind::kWindow, info.data_files,
+      host);
   if (!settled.no_data.empty()) {
     tell_no_data(settled.no_data);
     return 1;
@@ -167,6 +181,25 @@ int run_window(int argc, char** argv, pc::Program program, const pc::ProgramInfo
   options.screenshot_directory = [save = settled.directories.save] {
     return screenshot_directory(save);
   };
+  if (watched)
+    return watch_replay({session.watch_path, session.record_path, session.overwrite}, options,
+                        settings, program, info);
+  // A replay runs from a scratch save directory that holds the files the
+  // script carries (a recording's starting table): it never reads or writes
+  // a table of the player's.
+  std::optional<session::ScratchSaves> replay_saves;
+  if (replay_script) {
+    std::vector<std::string> left_out;
+    replay_saves.emplace(session::program_files(*replay_script, info.saved_files, left_out));
+    for (const std::string& line : left_out) std::fprintf(stderr, "zelbrock: %s\n", line.c_str());
+    if (!replay_saves->ok()) {
+      std::fprintf(stderr, "zelbrock: %s\n", replay_saves->why().c_str());
+      return 1;
+    }
+    settings.directories.save = replay_saves->path();
+    if (auto elsewhere = session::made_elsewhere(*replay_script))
+      std::fprintf(stderr, "zelbrock: %s\n", elsewhere->c_str());
+  }
   std::unique_ptr<session::Recorder> record;
   if (auto status = create_record(session, record)) return *status;
 

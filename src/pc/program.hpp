@@ -53,6 +53,11 @@ struct KeyAction {
   std::string key;    // "Left"
   bool operator==(const KeyAction&) const = default;
 };
+// The moments of a run that a viewer of a replay steps between, as the
+// program tells them: a new turn (a piece to play), a round begun, a round
+// over. They mean nothing to the PC; a viewer seeks to them.
+enum class Moment : std::uint8_t { kTurn, kRoundBegan, kRoundOver };
+using MomentListener = void (*)(Moment moment);
 
 struct ProgramInfo {
   // The files the program reads from its data directory, by the names it
@@ -80,6 +85,14 @@ struct ProgramInfo {
   // a program loaded afresh has none, so that it can run again in the same
   // process (the page's scripted runs, tests).
   void (*heap_released)() = nullptr;
+  // Called before the program runs again from power-on in the same process
+  // (a viewer seeking back): all it keeps between calls of its entry goes
+  // back to how a program loaded afresh has it.
+  void (*reloaded)() = nullptr;
+  // Makes the program tell `listener` of its moments from now on.
+  void (*tell_moments)(MomentListener listener) = nullptr;
+  // What the program calls a turn ("piece"), for a viewer's keys and help.
+  std::string turn_name = "turn";
 };
 
 }  // namespace pc

@@ -20,6 +20,21 @@ inline constexpr int kScreenHeight = 200;
 inline constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
 inline constexpr int kVideoSegmentBytes = 65536;
 
+// The monitor's refresh in mode 13h: a 25.175 MHz dot clock and 800 x 449
+// dots a frame, 125875 / 1796 = 70.086 retraces a second. Retrace n (the
+// first at power-on) falls at n x 1796e9 / 125875 emulated nanoseconds, the
+// moment a video of the run shows its picture.
+inline constexpr std::uint64_t kRetracesPerSecond = 125875, kSecondsPerRetraces = 1796;
+inline constexpr std::uint64_t retrace_ns(std::uint64_t n) {
+  return std::uint64_t((unsigned __int128)n * kSecondsPerRetraces * 1'000'000'000 /
+                       kRetracesPerSecond);
+}
+// The retraces from power-on up to and including `ns`.
+inline constexpr std::uint64_t retraces_by(std::uint64_t ns) {
+  constexpr unsigned __int128 per = kSecondsPerRetraces * 1'000'000'000ull;
+  return std::uint64_t(((unsigned __int128)(ns + 1) * kRetracesPerSecond + per - 1) / per);
+}
+
 // The A000h segment. Static storage, so its address is fixed for the run and
 // can initialise the program's frame-buffer pointer before anything runs.
 extern std::uint8_t video_memory[kVideoSegmentBytes];

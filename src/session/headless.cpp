@@ -51,12 +51,13 @@ std::optional<std::string> read_script(const std::string& path, std::string& tex
 }  // namespace
 
 std::variant<Script, std::string> load_script(const std::string& path,
-                                              const std::string& program_name) {
+                                              const std::string& program_name, std::string* text_out) {
   std::string text;
   if (auto failure = read_script(path, text)) return program_name + ": " + *failure;
   auto parsed = parse_script(text);
   if (auto* error = std::get_if<ScriptError>(&parsed))
     return path + ":" + std::to_string(error->line) + ": " + error->message;
+  if (text_out) *text_out = std::move(text);
   return std::get<Script>(std::move(parsed));
 }
 
@@ -104,7 +105,11 @@ void carry_out(const step::Jump& a, std::uint64_t now_ns) {
 void carry_out(const step::Typematic& a, std::uint64_t now_ns) {
   pc::machine().keyboard.configure_typematic(a.typematic, now_ns);
 }
+// Where a player took a replay over: nothing reaches the PC.
+void carry_out(const step::Continued&, std::uint64_t) {}
 }  // namespace
+
+void HeadlessFront::script_over(int status, const std::string& why) { pc::end_run(status, why); }
 
 std::optional<std::string> HeadlessFront::write_snapshot(const std::string& name) {
   for (const char* extension : {".png", ".raw"}) {
@@ -162,7 +167,7 @@ bool HeadlessFront::apply(const ScriptAction& action, std::uint64_t now_ns) {
         } else if constexpr (std::is_same_v<T, step::Snap>) {
           if (auto failure = write_snapshot(a.name)) pc::end_run(kSnapshotFailed, *failure);
         } else if constexpr (std::is_same_v<T, step::End>) {
-          pc::end_run(0, "the script ended the run");
+          script_over(0, "the script ended the run");
         } else {
           carry_out(a, now_ns);
         }
@@ -179,7 +184,7 @@ std::uint64_t HeadlessFront::sync(std::uint64_t now_ns) {
     if (++next_ < script_.steps.size()) due_ns_ = now_ns + script_.steps[next_].wait_ns;
   }
   if (script_done()) {
-    if (now_ns >= end_time()) pc::end_run(3, "the script ran out before the program ended");
+    if (now_ns >= end_time()) script_over(3, "the script ran out before the program ended");
     return end_time();
   }
   return due_ns_;
@@ -190,8 +195,10 @@ void HeadlessFront::wait_for_input() {
   if (script_done()) {
     // Nothing more will come; the trailing wait still passes first.
     std::uint64_t quiet_end = last_step_ns_ + script_.trailing_wait_ns;
-    if (clock.now_ns() >= quiet_end)
-      pc::end_run(3, "the script ran out while the program waits for a key");
+    if (clock.now_ns() >= quiet_end) {
+      script_over(3, "the script ran out while the program waits for a key");
+      return;
+    }
     clock.jump_to(quiet_end);
     return;
   }

@@ -18,9 +18,11 @@ namespace session {
 // Reads and parses the script file `path` (- for standard input), at most
 // kMaxScriptBytes of it; on failure, the message to show: after
 // `program_name` when the file cannot be read, naming the file and the line
-// when a line is bad.
+// when a line is bad. `text`, when given, receives the script as read (a
+// viewer writes a continued replay's lines from it).
 std::variant<Script, std::string> load_script(
-    const std::string& path, const std::string& program_name = "zelbrock-headless");
+    const std::string& path, const std::string& program_name = "zelbrock-headless",
+    std::string* text = nullptr);
 
 // `base` with what the script's power-on lines ask for (`time`, `mouse none`).
 pc::PowerOnSettings script_power_on(const Script& script, pc::PowerOnSettings base);
@@ -42,6 +44,10 @@ class HeadlessFront : public pc::Front {
   void wait_for_input() override;
 
   bool script_done() const { return next_ == script_.steps.size(); }
+  // The steps carried out so far, and the emulated time of the last of them.
+  std::size_t steps_done() const { return next_; }
+  std::uint64_t last_step_ns() const { return last_step_ns_; }
+  const Script& script() const { return script_; }
 
   // Where `snap` writes its files ("." unless set).
   void set_snapshot_directory(std::string directory) { snapshot_directory_ = std::move(directory); }
@@ -53,6 +59,11 @@ class HeadlessFront : public pc::Front {
   // the run then ends with kSnapshotFailed. A front that hands snapshots
   // elsewhere (the browser's scripted runs) overrides it.
   virtual std::optional<std::string> write_snapshot(const std::string& name);
+
+  // The script is over: it said `end` (status 0) or ran out (3). Ends the
+  // run with `status`; a viewer, which holds the replay's last picture
+  // instead, overrides it and may return (the steps are then all done).
+  virtual void script_over(int status, const std::string& why);
 
  private:
   // Carries out the steps that are due; false when a key must wait for room

@@ -11,6 +11,7 @@
 #include "pc/dos_directory.hpp"
 #include "pc/host_file.hpp"
 #include "pc/version.hpp"
+#include "session/provenance.hpp"
 #include "session/script.hpp"
 
 namespace session {
@@ -59,6 +60,38 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
+// The `file` lines of the files the program saves, as the save directory
+// holds them at power-on (its starting high-score table); a file that cannot
+// be read, or that holds more than a script carries, is said in a comment.
+std::string starting_files(const pc::PowerOnSettings& settings) {
+  std::string lines;
+  std::size_t carried = 0;
+  for (const pc::SavedFile& saved : settings.saved_files) {
+    const std::string path = pc::find_in_directory(settings.directories.save, saved.name);
+    if (path.empty()) continue;
+    const int fd = pc::open_regular_file(path, O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (fd >= 0 && bytes.size() + carried <= kMaxCarriedFileBytes &&
+           (got = ::read(fd, buffer, sizeof buffer)) != 0) {
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) break;
+      bytes.append(buffer, std::size_t(got));
+    }
+    if (fd >= 0) ::close(fd);
+    if (fd < 0 || got < 0) {
+      lines += "# " + saved.name + " could not be read: the replay starts without it.\n";
+    } else if (bytes.size() + carried > kMaxCarriedFileBytes) {
+      lines += "# " + saved.name + " is too large to carry: the replay starts without it.\n";
+    } else {
+      carried += bytes.size();
+      lines += file_lines(saved.name, bytes);
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::unique_ptr<Recorder> Recorder::create(const std::string& path, bool replace,
@@ -76,17 +109,28 @@ Recorder::~Recorder() {
   ::close(fd_);
 }
 
-void Recorder::start(const pc::PowerOnSettings& settings) {
-  write(std::string("# A session of ") + pc::program_version() +
-        " recorded by zelbrock --record.\n"
-        "# Replay it with zelbrock-headless FILE or zelbrock --replay FILE, from a\n"
-        "# directory that holds the HSCR.DAT this session started with");
-  // The table is only ever read from the save directory.
-  const bool had_table = !pc::find_in_directory(settings.directories.save, "HSCR.DAT").empty();
-  write(had_table ? " (it had one).\n" : " (it had none).\n");
+void Recorder::start(const pc::PowerOnSettings& settings, const std::string& made_by) {
+  write(std::string("# A session of ") + pc::program_version() + " recorded by " + made_by +
+        ".\n"
+        "# Replay it with zelbrock-headless FILE or zelbrock --replay FILE; it carries\n"
+        "# the files this session's save directory started with.\n");
+  write(provenance_lines());
   write(power_on_lines(settings.epoch_seconds, settings.mouse_present, settings.typematic));
+  write(starting_files(settings));
   last_ns_ = pc::machine().clock.now_ns();
   pc::set_input_tap(this);
+}
+
+void Recorder::start_continued(const std::string& preamble, std::uint64_t spans_ns) {
+  write(preamble, spans_ns);
+  last_ns_ = pc::machine().clock.now_ns();
+  pc::set_input_tap(this);
+}
+
+void Recorder::wait_to_now() {
+  if (pc::input_tap() != this) return;
+  write_unseen_motion();
+  lines_at(pc::machine().clock.now_ns(), "");
 }
 
 void Recorder::finish(const pc::RunEnded* ended) {

@@ -54,9 +54,17 @@ class Recorder : public pc::InputTap {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // Called right after power-on: writes the power-on lines and starts
-  // taking the PC's input.
-  void start(const pc::PowerOnSettings& settings);
+  // Called right after power-on: writes the power-on lines (what made the
+  // recording, `made_by` naming the command, and the files the save
+  // directory holds that the program saves) and starts taking the PC's input.
+  void start(const pc::PowerOnSettings& settings, const std::string& made_by = "zelbrock --record");
+  // Called when a player takes a replay over (session/viewer.hpp): writes
+  // `preamble`, the replay's lines up to now (`spans_ns` of waits and jumps),
+  // and takes the PC's input from now on.
+  void start_continued(const std::string& preamble, std::uint64_t spans_ns);
+  // Writes the wait up to now, so that the recording lasts until this moment
+  // (the page, before it hands the recording over).
+  void wait_to_now();
   // Called when the run has ended: by the program's return (`ended` null) or
   // by RunEnded. A closed window (status 0) is written as `end`, so the
   // replay ends at the same moment. Stops taking input.

@@ -114,6 +114,31 @@ std::vector<std::string> words_of(const std::string& line) {
   return words;
 }
 
+// The words after the first, parted by one space.
+std::string rest_of(const std::vector<std::string>& w) {
+  std::string text;
+  for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+  return text;
+}
+
+bool printable(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// Bytes as pairs of hex digits, or nothing.
+std::optional<std::string> parse_hex_bytes(const std::string& s) {
+  if (s.size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  for (std::size_t i = 0; i < s.size(); i += 2) {
+    unsigned v = 0;
+    auto [p, ec] = std::from_chars(s.data() + i, s.data() + i + 2, v, 16);
+    if (ec != std::errc{} || p != s.data() + i + 2) return std::nullopt;
+    bytes += char(v);
+  }
+  return bytes;
+}
+
 // A number in hexadecimal, 1 to 4 digits, at most `max`.
 std::optional<std::uint16_t> parse_hex(const std::string& s, unsigned max) {
   unsigned v = 0;
@@ -140,6 +165,33 @@ std::optional<std::string> parse_power_on_line(const std::vector<std::string>& w
   }
   if (w[0] == "mouse" && w.size() == 2 && w[1] == "none") {
     script.mouse_present = false;
+    return "";
+  }
+  if (w[0] == "version" || w[0] == "costs") {
+    std::optional<std::string>& field = w[0] == "version" ? script.version : script.costs;
+    const std::string text = rest_of(w);
+    if (text.empty() || text.size() > kMaxNoteLength || !printable(text))
+      return w[0] + " takes a text of up to " + std::to_string(kMaxNoteLength) +
+             " printable characters";
+    if (field) return "the " + w[0] + " is given twice";
+    field = text;
+    return "";
+  }
+  if (w[0] == "file") {
+    if (w.size() < 2 || w.size() > 3 || !is_plain_file_name(w[1]))
+      return "file takes a plain file name and its bytes in hex";
+    auto bytes = parse_hex_bytes(w.size() == 3 ? w[2] : "");
+    if (!bytes) return "bad bytes '" + shown(w[2]) + "' (two hex digits a byte)";
+    std::size_t carried = bytes->size();
+    for (const CarriedFile& f : script.files) carried += f.bytes.size();
+    if (carried > kMaxCarriedFileBytes)
+      return "the files of the script hold more than " + std::to_string(kMaxCarriedFileBytes) +
+             " bytes";
+    auto same = std::find_if(script.files.begin(), script.files.end(),
+                             [&](const CarriedFile& f) { return f.name == w[1]; });
+    if (same == script.files.end()) script.files.push_back({w[1], std::move(*bytes)});
+    else if (same + 1 == script.files.end()) same->bytes += *bytes;
+    else return "the lines of the file " + shown(w[1]) + " are parted by another file's";
     return "";
   }
   return std::nullopt;
@@ -349,11 +401,14 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
       }
       if (script.typematic) return fail("the typematic setting is given twice at power-on");
       script.typematic = std::get<pc::Typematic>(typematic);
+      script.power_on_end_line = line_number;
       continue;
     }
     if (auto power_on = parse_power_on_line(w, script)) {
-      if (started) return fail("time and mouse none set up the PC: they come before every event");
+      if (started)
+        return fail(w[0] + " sets up the PC at power-on: it comes before every event");
       if (!power_on->empty()) return fail(*power_on);
+      script.power_on_end_line = line_number;
       continue;
     }
     started = true;
@@ -421,6 +476,12 @@ std::variant<Script, ScriptError> parse_script(const std::string& text) {
                     std::to_string(kMaxSnapshotNameLength) +
                     " characters, no / or \\, no control characters)");
       add(step::Snap{w[1]});
+    } else if (verb == "continued") {
+      const std::string from = w.size() > 2 && w[1] == "from" ? rest_of(w).substr(5) : "";
+      if (from.empty() || from.size() > kMaxNoteLength || !printable(from))
+        return fail("continued takes: from TEXT, the replay taken over (up to " +
+                    std::to_string(kMaxNoteLength) + " printable characters)");
+      add(step::Continued{from});
     } else if (verb == "end") {
       if (w.size() != 1) return fail("end takes nothing");
       add(step::End{});
@@ -472,6 +533,27 @@ std::string power_on_lines(std::int64_t epoch_seconds, bool mouse_present,
          script_line(step::Typematic{typematic}) + "\n";
 }
 
+std::string file_lines(const std::string& name, const std::string& bytes) {
+  if (bytes.empty()) return "file " + name + "\n";
+  std::string lines;
+  for (std::size_t at = 0; at < bytes.size(); at += kCarriedBytesPerLine) {
+    lines += "file " + name + " ";
+    for (std::size_t i = at; i < std::min(bytes.size(), at + kCarriedBytesPerLine); ++i)
+      lines += hex(static_cast<unsigned char>(bytes[i]), 2);
+    lines += "\n";
+  }
+  return lines;
+}
+
+std::uint64_t script_length_ns(const Script& script) {
+  std::uint64_t ns = script.trailing_wait_ns;
+  for (const ScriptStep& s : script.steps) {
+    ns += s.wait_ns;
+    if (const auto* jump = std::get_if<step::Jump>(&s.action)) ns += jump->ns;
+  }
+  return ns;
+}
+
 std::string wait_lines(std::uint64_t ns) {
   std::string lines;
   for (; ns > kMaxWaitNs; ns -= kMaxWaitNs)
@@ -510,5 +592,6 @@ std::string script_line(const step::Typematic& typematic) {
          rate_text(typematic.typematic);
 }
 std::string script_line(const step::End&, const std::string& why) { return "end  # " + why; }
+std::string script_line(const step::Continued& mark) { return "continued from " + mark.from; }
 
 }  // namespace session

@@ -33,6 +33,13 @@ inline constexpr int kMinMouseX = -16384, kMaxMouseX = 16383;
 inline constexpr int kMinMouseY = -32768, kMaxMouseY = 32767;
 // `snap NAME` writes NAME.png and NAME.raw: NAME is a plain file name.
 inline constexpr std::size_t kMaxSnapshotNameLength = 250;
+// `file NAME HEX`: the files a script carries for the run's save directory
+// (a recording's starting high-score table), all of them together.
+inline constexpr std::size_t kMaxCarriedFileBytes = 64 * 1024;
+// The bytes of a file on one `file` line, as a recording writes them.
+inline constexpr std::size_t kCarriedBytesPerLine = 64;
+// `version TEXT`, `costs TEXT`, `continued from TEXT`: at most this long.
+inline constexpr std::size_t kMaxNoteLength = 200;
 
 // One key as the keyboard sends it: the physical key, the key word the BIOS
 // stores, and the modifier keys held around it.
@@ -63,13 +70,15 @@ struct MousePoint { int x, y; };         // the driver's virtual screen, no moti
 struct MouseButtons { std::uint16_t mask; };
 struct Jump { std::uint64_t ns; };       // the clock moves on at once
 struct Typematic { pc::Typematic typematic; };  // the keyboard set to another delay and rate
+// A player took over a replay here and played on: what follows is theirs.
+struct Continued { std::string from; };  // the replay taken over
 }  // namespace step
 
 using ScriptAction =
     std::variant<step::Key, step::Press, step::Release, step::MouseMove, step::MouseAt,
                  step::MouseButton, step::Snap, step::End, step::KeyDown, step::KeyUp,
                  step::KeyWord, step::ShiftState, step::MousePoint, step::MouseButtons,
-                 step::Jump, step::Typematic>;
+                 step::Jump, step::Typematic, step::Continued>;
 
 // The waits are in emulated time, counted from the moment the step before
 // was carried out; `ticks` waits count in BIOS clock ticks at the default
@@ -80,15 +89,34 @@ struct ScriptStep {
   int line = 0;
 };
 
+// A file the run's save directory holds at power-on.
+struct CarriedFile {
+  std::string name;
+  std::string bytes;
+  bool operator==(const CarriedFile&) const = default;
+};
+
 struct Script {
   std::vector<ScriptStep> steps;
   std::uint64_t trailing_wait_ns = 0;  // waits after the last action
   // The power-on lines, before every other line: `time EPOCH`, `mouse none`,
-  // `typematic DELAY RATE`.
+  // `typematic DELAY RATE`, `file NAME HEX` (each file's lines in turn), and
+  // what made a recording: `version TEXT` (the program and its version) and
+  // `costs TEXT` (the PC's cost table).
   std::optional<std::int64_t> epoch_seconds;
   bool mouse_present = true;
   std::optional<pc::Typematic> typematic;
+  std::vector<CarriedFile> files;
+  std::optional<std::string> version, costs;
+  // The line of the last power-on line, 0 for none: the lines after it are
+  // the session's own.
+  int power_on_end_line = 0;
 };
+
+// The emulated time a script's waits and jumps add up to: how long it lasts
+// when no key waits for room in the keyboard buffer (a recording's keys
+// never do).
+std::uint64_t script_length_ns(const Script& script);
 
 // The range of `time EPOCH` (and of the fronts' --time): seconds since 1970,
 // whatever a host's 64-bit clock may say.
@@ -126,6 +154,8 @@ std::string script_duration(std::uint64_t ns);
 // keyboard's `typematic DELAY RATE`.
 std::string power_on_lines(std::int64_t epoch_seconds, bool mouse_present,
                            const pc::Typematic& typematic = {});
+// The `file` lines that carry `bytes` as the file `name`.
+std::string file_lines(const std::string& name, const std::string& bytes);
 
 // The waits of `ns` of emulated time before a step, as lines: a day at most
 // between two steps, so longer waits are parted by a jump by nothing.
@@ -146,5 +176,6 @@ std::string script_line(const step::MouseButtons& buttons);
 std::string script_line(const step::Snap& snap);
 std::string script_line(const step::Typematic& typematic);
 std::string script_line(const step::End& end, const std::string& why);
+std::string script_line(const step::Continued& mark);
 
 }  // namespace session

@@ -1,11 +1,15 @@
 #include "shell/program_info.hpp"
 
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <string>
 
+#include "machine/services.hpp"
 #include "media/font.hpp"
 #include "scores/high_score_file.hpp"
+#include "shell/moments.hpp"
+#include "state/game_state.hpp"
 
 namespace zelbrock {
 
@@ -86,6 +90,23 @@ pc::ProgramInfo program_info() {
     font = font2 = nullptr;
     xfontsize = yfontsize = xfontsize2 = yfontsize2 = 0;
   };
+  // Every global of the game starts at zero when the program is loaded.
+  info.reloaded = [] {
+    font = font2 = nullptr;
+    xfontsize = yfontsize = xfontsize2 = yfontsize2 = 0;
+    std::memset(map, 0, sizeof map);
+    activeshape = shapetype{};
+    score = 0;
+    lines_cleared = level = starting_level = 0;
+    game_style = 0;
+    starting_delay = delay_size = 0.0;
+    zerox = zeroy = 0;
+    std::memset(chunkpic, 0, sizeof chunkpic);
+    std::memset(backgpic, 0, sizeof backgpic);
+    mousediff = vectortype{};
+  };
+  info.tell_moments = tell_moments;
+  info.turn_name = "piece";
   return info;
 }
 

@@ -39,3 +39,22 @@ TEST(WindowPacing, OneMappingForTheWholeRun) {
 }
 
 }  // namespace
+
+// A replay watched faster or slower: emulated time runs at 2^speed times
+// real time from the start, each way of the mapping, and a sleep is the
+// real time until the emulated moment is due.
+TEST(WindowPacing, ASpeedScalesEmulatedAgainstRealTime) {
+  struct Case {
+    int speed;
+    std::uint64_t real_for_800ms_on, emulated_for_100ms_on;
+  } cases[] = {{-2, 3'200 * kMs, 25 * kMs}, {0, 800 * kMs, 100 * kMs}, {3, 100 * kMs, 800 * kMs}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    front::Pacer pacer;
+    pacer.set_speed(c.speed);
+    pacer.start(1'000 * kMs, 5'000 * kMs);
+    EXPECT_EQ(pacer.real_for(1'800 * kMs), 5'000 * kMs + c.real_for_800ms_on);
+    EXPECT_EQ(pacer.emulated_for(5'100 * kMs), 1'000 * kMs + c.emulated_for_100ms_on);
+    EXPECT_EQ(pacer.step(1'800 * kMs, 5'000 * kMs), (front::Pacer::Step{c.real_for_800ms_on, std::nullopt}));
+  }
+}

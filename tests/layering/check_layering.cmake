@@ -4,7 +4,7 @@
 # only in a HOST layer. Fails, naming each file and line, on any other
 # include and on a source outside every layer.
 cmake_minimum_required(VERSION 3.25)
-set(host_headers "SDL|png\\.h|unistd\\.h|sys/|pthread|fcntl\\.h|dirent\\.h|strings\\.h|pwd\\.h|X11/|emscripten|windows\\.h")
+set(host_headers "SDL|png\\.h|libav|libsw|unistd\\.h|sys/|pthread|fcntl\\.h|dirent\\.h|strings\\.h|pwd\\.h|X11/|emscripten|windows\\.h")
 
 set(layers "")
 function(zb_layer folder)

@@ -246,6 +246,18 @@ void BrowserFront::pause_while_away() {
   presenter_.force();
 }
 
+void BrowserFront::hold_while(const std::function<bool()>& held) {
+  constexpr std::uint64_t kLookEveryNs = 50 * kMs;
+  presenter_.force();
+  maybe_present(real_now());
+  while (held()) {
+    wait_for_event(real_now() + kLookEveryNs);
+    pump();
+    maybe_present(real_now());
+  }
+  pacer_.start(pc::machine().clock.now_ns(), real_now());
+}
+
 void BrowserFront::saved_files_changed() { zb_page_store_saves(); }
 void BrowserFront::refresh_saved_files() { zb_page_refresh_saves(); }
 bool BrowserFront::lock_saved_files() {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ class BrowserFront : public PacedFront {
   void refresh_saved_files() override;
   bool lock_saved_files() override;
   void unlock_saved_files() override;
+  // A replay's viewer holds the PC still while `held()` is true: the page's
+  // events are looked at and the canvas presented meanwhile.
+  void hold_while(const std::function<bool()>& held);
 
  private:
   // The host's part of the pacing (paced_front.hpp).

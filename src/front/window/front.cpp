@@ -12,6 +12,7 @@
 
 #include "front/physical_keys.hpp"
 #include "front/window/video.hpp"
+#include "front/window/viewer.hpp"
 #include "pc/file_messages.hpp"
 #include "pc/input_tap.hpp"
 #include "pc/machine.hpp"
@@ -28,6 +29,8 @@ constexpr std::uint64_t kIdleWaitNs = 250 * kMs;
 // the front then sleeps this long between looks at the events instead.
 constexpr std::uint64_t kPadPollNs = 5 * kMs;
 constexpr int kPausedWaitMs = 500;
+// A replay's viewer holding the PC still looks at its controls this often.
+constexpr int kViewerWaitMs = 50;
 // How often a window that is not drawn into (a still picture, the pause) is
 // asked after: another client may have destroyed it.
 constexpr std::uint64_t kLookForWindowNs = 500 * kMs;
@@ -222,6 +225,9 @@ bool WindowFront::wait_once(std::uint64_t real_deadline) {
 void WindowFront::handle(const SDL_Event& event) {
   if (event.type == SDL_MOUSEMOTION && !input_.captured())
     pointer_seen_at(event.motion.x, event.motion.y);
+  // The settings screen, once open, takes the input before a replay's viewer.
+  if (viewer_ && !settings_screen_ && viewer_->handle(event, screen_.pointer_view(), real_now_ns()))
+    return;
   if (event.type == SDL_MOUSEBUTTONDOWN) screen_.clicked();
   if (is_input(event.type)) {
     if (settings_screen_) {
@@ -502,9 +508,39 @@ void WindowFront::toggle_capture() {
   SDL_SetWindowTitle(screen_.window(), title().c_str());
 }
 
+void WindowFront::retitle(std::string replay_name, std::string note) {
+  replay_name_ = std::move(replay_name);
+  title_note_ = std::move(note);
+  if (screen_.is_open()) SDL_SetWindowTitle(screen_.window(), title().c_str());
+}
+
+// A replay's viewer: the PC stands still, the player's commands come
+// through the events, and the controls are drawn as they change.
+void WindowFront::hold_while(const std::function<bool()>& held) {
+  presenter_.force();
+  present();
+  while (held()) {
+    SDL_Event event;
+    const bool pads = SDL_NumJoysticks() > 0;
+    const bool got = pads ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, kViewerWaitMs) != 0;
+    if (got) {
+      handle(event);
+      while (held() && SDL_PollEvent(&event)) handle(event);
+    } else if (pads) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(kPadPollNs));
+    }
+    check_window_still_there();
+    const std::uint64_t real = real_now_ns();
+    if (notice_.run_out(real) || (viewer_ && viewer_->wants_present(real))) presenter_.force();
+    if (presenter_.forced()) present();
+  }
+  pacer_.start(pc::machine().clock.now_ns(), real_now_ns());
+}
+
 std::string WindowFront::title() const {
   std::string title = kTitle;
   if (!replay_name_.empty()) title += " - replay of " + replay_name_ + " (close the window to leave)";
+  title += title_note_;
   if (input_.captured()) title += " - mouse captured (Ctrl+F10 releases)";
   return title;
 }
@@ -529,7 +565,7 @@ void WindowFront::notify(const std::string& text, WindowNotice::Kind kind) {
 void WindowFront::maybe_present(std::uint64_t real_ns) {
   if (!screen_.is_open()) return;
   show_one_arrow();  // the program may have shown, hidden or disabled the driver's cursor
-  if (notice_.run_out(real_ns)) presenter_.force();
+  if (notice_.run_out(real_ns) || (viewer_ && viewer_->wants_present(real_ns))) presenter_.force();
   if (!presenter_.check_due(real_ns)) return;
   presenter_.checked(real_ns, screen_.present_interval_ns());
   present();
@@ -540,13 +576,16 @@ void WindowFront::present() {
   const CursorState cursor = driver_cursor();
   ScreenRows changed = presenter_.changed_rows(cursor, holding_ != presented_paused_);
   if (changed.none()) return;
-  // The notice darkens its rows afresh: they hold the picture again first.
-  if (notice_.showing())
-    for (int y = notice_.first_row(); y < pc::kScreenHeight; ++y) changed.set(std::size_t(y));
+  // The notice and the viewer's controls darken their rows afresh: they
+  // hold the picture again first.
+  const int overlay_row = std::min(notice_.showing() ? notice_.first_row() : pc::kScreenHeight,
+                                   viewer_ ? viewer_->first_row(real_now_ns()) : pc::kScreenHeight);
+  for (int y = overlay_row; y < pc::kScreenHeight; ++y) changed.set(std::size_t(y));
   presenter_.draw(changed, cursor);
   std::uint32_t* image = presenter_.image();
   if (settings_screen_) settings_screen_->draw(image);
   else if (holding_) FocusPause::draw(image);
+  if (viewer_) viewer_->draw(image, real_now_ns());
   notice_.draw(image);
   show_one_arrow();
 

@@ -60,9 +60,11 @@ struct SDL_WindowEvent;
 
 namespace front {
 
+class WindowViewer;
+
 struct WindowOptions {
   bool focus_pause = true;  // --no-focus-pause: false
-  std::string replay_name;  // --replay: the script shown, named in the title
+  std::string replay_name;  // --replay, --watch: the script shown, named in the title
   // Where F12 writes its screenshots, asked at each press (a pictures
   // directory made meanwhile counts); by default the save directory.
   std::function<std::string()> screenshot_directory;
@@ -107,6 +109,23 @@ class WindowFront : public PacedFront {
   const Settings& settings() const { return settings_; }
   // The program asked for the graphics mode and no display could be opened.
   bool display_failed() const { return display_failed_; }
+
+  // --- for a replay's viewer (front/window/viewer.hpp) --------------------------
+  // Its controls take the player's keys and mouse first, and are drawn over
+  // the picture; null: none (a taken-over replay plays on as a game).
+  void set_viewer(WindowViewer* viewer) { viewer_ = viewer; }
+  // The PC stands still while `held()` is true: events are handled and the
+  // picture presented, as in the focus pause, without its dimming.
+  void hold_while(const std::function<bool()>& held);
+  // Looks at the host's events now (a seek under way).
+  void look_at_events_now() { pump(); }
+  // The next present is whole (the viewer's controls changed).
+  void redraw() { presenter_.force(); }
+  // A notice in the window, as for a screenshot.
+  void tell(const std::string& text) { notify(text, WindowNotice::Kind::kInfo); }
+  // The replay named in the title: none once a player has taken it over
+  // (`note` then says what the window shows).
+  void retitle(std::string replay_name, std::string note);
 
  private:
   // The host's part of the pacing (paced_front.hpp).
@@ -160,7 +179,8 @@ class WindowFront : public PacedFront {
   std::optional<SettingsScreen> settings_screen_;
   bool settings_wanted_ = false;       // F1 or Guide came: open the screen after the events
   std::uint64_t place_settled_ns_ = 0;  // real time from which moves are the player's
-  const std::string replay_name_;
+  std::string replay_name_, title_note_;
+  WindowViewer* viewer_ = nullptr;
   const std::function<std::string()> screenshot_directory_;
   WindowNotice notice_;
   // The desktop's pointer, as last seen in the window (nothing once it left).

@@ -117,9 +117,9 @@ TEST(WindowReplay, TheScriptDrivesThePcAsHeadlessAndTheHostIsLeftOut) {
   EXPECT_TRUE(seen == headless) << seen.size() / 2 << " readings, headless "
                                 << headless.size() / 2;
   EXPECT_FALSE(fs::exists("replayed.png")) << "a snap line writes nothing in the window";
-  // The replay's saves are where zelbrock-headless keeps them, never in the
-  // player's own save directory.
-  EXPECT_TRUE(fs::exists("SEEN.TXT"));
+  // The replay's saves go to a scratch directory: never to the player's
+  // own save directory, nor to where zelbrock-headless keeps them.
+  EXPECT_FALSE(fs::exists("SEEN.TXT"));
   EXPECT_FALSE(fs::exists(players_own));
 }
 

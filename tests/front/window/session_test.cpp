@@ -7,6 +7,8 @@
 // The player waits for what a player would see before acting (the window
 // open, the table written); everything else runs in real time, so a busy
 // host makes the window's pacing jump the clock, which the recording keeps.
+// A replay watched in the window and taken over must likewise replay
+// headless to the frame the window showed last.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 
 #include "launch/boot.hpp"
 #include "pc/vga.hpp"
+#include "session/script.hpp"
 #include "shell/program.hpp"
 #include "shell/program_info.hpp"
 #include "pushed_events.hpp"
@@ -176,6 +179,99 @@ TEST(WindowSession, ARecordedGameReplaysHeadlessToTheSameTableAndFrames) {
   EXPECT_EQ(read_bytes(replayed / "zelbrock-0001.png"), read_bytes(played / "zelbrock-0001.png"))
       << "the screenshot where F12 was pressed";
   EXPECT_NE(window_frame, std::string(pc::kScreenBytes, '\0')) << "the menu is on the screen";
+  EXPECT_TRUE(replay_frame == window_frame) << "the last frame the window showed";
+}
+
+// --- watching a replay, and taking it over ---------------------------------------
+
+// Watches at eight times, steps back a piece, takes over, ends the game and
+// enters a name, then closes the window.
+void watch_and_take_over(const fs::path& continued) {
+  auto fail = [&](const std::string& what) {
+    problem = what;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  if (!wait_for([] { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }, 10s))
+    return fail("the window did not open");
+  std::this_thread::sleep_for(500ms);
+  for (int i = 0; i < 3; ++i) tap_key(SDL_SCANCODE_KP_PLUS, SDLK_PLUS, "+");
+  std::this_thread::sleep_for(800ms);
+  tap_key(SDL_SCANCODE_P, 'p', "p");
+  std::this_thread::sleep_for(300ms);
+  // Refused while a seek is under way: pressed again until it is taken.
+  if (!wait_for([&] {
+        tap_key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        std::this_thread::sleep_for(200ms);
+        return fs::exists(continued);
+      }, 10s))
+    return fail("no continued replay was written");
+  std::this_thread::sleep_for(500ms);
+  tap_key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  std::this_thread::sleep_for(1000ms);  // the name prompt
+  tap_key(SDL_SCANCODE_B, 'b', "b");
+  tap_key(SDL_SCANCODE_O, 'o', "o");
+  tap_key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  std::this_thread::sleep_for(1500ms);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+TEST(WindowSession, AWatchedReplayTakenOverReplaysHeadlessToTheSameEnd) {
+  const fs::path base = fs::current_path();
+  const fs::path watched = base / "watched", replayed = base / "continued";
+  ASSERT_NO_FATAL_FAILURE(prepare(watched, "Cwd\r\n3\r\n"));
+  ASSERT_NO_FATAL_FAILURE(prepare(replayed, ""));
+  fs::remove(replayed / "HSCR.DAT");
+  const char* xdg_data = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(xdg_data, nullptr);
+  const fs::path players_own = fs::path(xdg_data) / "zelbrock" / "HSCR.DAT";
+  fs::create_directories(players_own.parent_path());
+  std::ofstream(players_own, std::ios::binary) << "Own\r\n1\r\n";
+  // Six pieces dropped, then the game ended and a name entered.
+  std::string script = session::file_lines("HSCR.DAT", "Zed\r\n5\r\n") + "wait 500ms\nkey Enter\nwait 1s\n";
+  for (const char* move : {"Left\nkey Left", "Right\nkey Right", "Up", "x\nkey Right", "Left", "z"})
+    script += std::string("key ") + move + "\nwait 100ms\npress Down\nwait 2200ms\nrelease Down\nwait 200ms\n";
+  std::ofstream(watched / "replay.zbs") << script + "key Esc\nwait 1s\ntype Ann\nkey Enter\nwait 2s\nend\n";
+
+  fs::current_path(watched);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const fs::path continued = watched / "replay-continued.zbs";
+  std::thread player(watch_and_take_over, continued);
+  char* window_argv[] = {const_cast<char*>("zelbrock"), const_cast<char*>("--data-dir=."),
+                         const_cast<char*>("--watch"), const_cast<char*>("replay.zbs"), nullptr};
+  testing::internal::CaptureStderr();
+  const int window_status =
+      launch::run_window(4, window_argv, zelbrock::main, zelbrock::program_info());
+  const std::string window_err = testing::internal::GetCapturedStderr();
+  player.join();
+  const std::string window_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
+  fs::current_path(base);
+  ASSERT_EQ(problem, "");
+  ASSERT_EQ(window_status, 0) << window_err;
+  EXPECT_EQ(read_bytes(watched / "HSCR.DAT"), "Cwd\r\n3\r\n") << "the viewer runs from a scratch table";
+  EXPECT_EQ(read_bytes(players_own), "Own\r\n1\r\n");
+  const std::string recording = read_bytes(continued);
+  EXPECT_NE(recording.find("\ncontinued from replay.zbs\n"), std::string::npos) << recording;
+  EXPECT_NE(recording.find("\nend"), std::string::npos) << "closing the window is recorded";
+
+  // The continued replay, headless, carries its own table.
+  fs::copy_file(continued, replayed / "continued.zbs");
+  fs::current_path(replayed);
+  char* headless_argv[] = {const_cast<char*>("zelbrock-headless"),
+                           const_cast<char*>("continued.zbs"), nullptr};
+  testing::internal::CaptureStderr();
+  const int replay_status =
+      launch::run_headless(2, headless_argv, zelbrock::main, zelbrock::program_info());
+  const std::string replay_err = testing::internal::GetCapturedStderr();
+  const std::string replay_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
+  fs::current_path(base);
+  EXPECT_EQ(replay_status, 0) << replay_err;
+  const std::string table = read_bytes(replayed / "HSCR.DAT");
+  EXPECT_NE(table.find("bo\r\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("Zed\r\n5\r\n"), std::string::npos) << table;
   EXPECT_TRUE(replay_frame == window_frame) << "the last frame the window showed";
 }
 
