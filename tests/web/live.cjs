@@ -120,9 +120,10 @@ function rendererSeconds() {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
       parents.set(pid, fields[1]);
       stats.set(pid, (+fields[11] + +fields[12]) / 100);  // utime + stime, in clock ticks
-      commands.set(pid, fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      commands.set(pid, command);
     } catch { /* the process ended */ }
   }
   const ours = pid => {

@@ -5,53 +5,44 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "front/pad_keys.hpp"
 #include "front/window/input.hpp"
-#include "pc/scancodes.hpp"
 
 namespace front {
-
-namespace scan = pc::scan;
 
 static_assert(PadInput::kStickOn > PadInput::kStickOff);
 
 namespace {
 constexpr int kPadButtons = SDL_CONTROLLER_BUTTON_MAX;
 
-std::optional<PadInput::PcKey> bios_key(std::uint8_t scan_code,
-                                        pc::Modifier modifier = pc::Modifier::kNone) {
-  auto word = pc::bios_key_word(scan_code, modifier);
-  if (!word) return std::nullopt;
-  return PadInput::PcKey{scan_code, *word};
-}
-
-std::optional<PadInput::PcKey> typed_key(char c) {
-  if (c == 0) return std::nullopt;
-  auto key = pc::key_for_character(c);
-  return key ? bios_key(key->scan_code, key->modifier) : std::nullopt;
+std::optional<PadInput::PcKey> key_of(PadControl control, const pc::PadButtons& buttons) {
+  auto key = pad_key(control, buttons);
+  if (!key) return std::nullopt;
+  return PadInput::PcKey{key->scan_code, key->word};
 }
 }  // namespace
 
 std::optional<PadInput::PcKey> PadInput::key_for_button(int button) const {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return bios_key(scan::kUp);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return bios_key(scan::kDown);
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return bios_key(scan::kLeft);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return bios_key(scan::kRight);
-    case SDL_CONTROLLER_BUTTON_A: return typed_key(buttons_.a);
-    case SDL_CONTROLLER_BUTTON_B: return typed_key(buttons_.b);
-    case SDL_CONTROLLER_BUTTON_X: return typed_key(buttons_.x);
-    case SDL_CONTROLLER_BUTTON_START: return bios_key(scan::kEnter);
-    case SDL_CONTROLLER_BUTTON_BACK: return bios_key(scan::kEsc);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return key_of(PadControl::kUp, buttons_);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return key_of(PadControl::kDown, buttons_);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return key_of(PadControl::kLeft, buttons_);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return key_of(PadControl::kRight, buttons_);
+    case SDL_CONTROLLER_BUTTON_A: return key_of(PadControl::kA, buttons_);
+    case SDL_CONTROLLER_BUTTON_B: return key_of(PadControl::kB, buttons_);
+    case SDL_CONTROLLER_BUTTON_X: return key_of(PadControl::kX, buttons_);
+    case SDL_CONTROLLER_BUTTON_START: return key_of(PadControl::kStart, buttons_);
+    case SDL_CONTROLLER_BUTTON_BACK: return key_of(PadControl::kBack, buttons_);
     default: return std::nullopt;
   }
 }
 
 std::optional<PadInput::PcKey> PadInput::key_for_control(int control) const {
   switch (control) {
-    case kStickLeft: return bios_key(scan::kLeft);
-    case kStickRight: return bios_key(scan::kRight);
-    case kStickUp: return bios_key(scan::kUp);
-    case kStickDown: return bios_key(scan::kDown);
+    case kStickLeft: return key_of(PadControl::kLeft, buttons_);
+    case kStickRight: return key_of(PadControl::kRight, buttons_);
+    case kStickUp: return key_of(PadControl::kUp, buttons_);
+    case kStickDown: return key_of(PadControl::kDown, buttons_);
     default: return key_for_button(control);
   }
 }
