@@ -1,11 +1,24 @@
 # Puts the page together: the template with the style sheet, the program
 # (Emscripten's module, the WebAssembly inside it) and the page's script
 # inlined, so that one file works from disk, where a page may not fetch.
-#   cmake -DTEMPLATE=... -DSTYLE=... -DPAGE_SCRIPT=... -DPROGRAM=... -DOUTPUT=... -P assemble_page.cmake
+#   cmake -DTEMPLATE=... -DSTYLES=a.css|b.css -DPAGE_SCRIPTS=a.js|b.js -DPROGRAM=... -DOUTPUT=...
+#         -P assemble_page.cmake
+# The style sheets and the scripts go in one after the other, in the order given.
 file(READ ${TEMPLATE} html)
-file(READ ${STYLE} style)
 file(READ ${PROGRAM} program)
-file(READ ${PAGE_SCRIPT} page_script)
+foreach(part style page_script)
+  set(${part} "")
+endforeach()
+string(REPLACE "|" ";" style_files "${STYLES}")
+string(REPLACE "|" ";" script_files "${PAGE_SCRIPTS}")
+foreach(file IN LISTS style_files)
+  file(READ ${file} text)
+  string(APPEND style "${text}")
+endforeach()
+foreach(file IN LISTS script_files)
+  file(READ ${file} text)
+  string(APPEND page_script "${text}")
+endforeach()
 foreach(part program page_script)
   string(TOLOWER "${${part}}" lower)
   string(FIND "${lower}" "</script" at)

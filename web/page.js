@@ -18,6 +18,10 @@
 
   function say(text) { statusLine.textContent = text; }
 
+  // The program's standard input is empty: a read of it (or of the
+  // terminal) ends at once, where the browser would ask with a prompt.
+  const noInput = () => null;
+
   // --- a scripted run ------------------------------------------------------------
 
   // Runs `text` as zelbrock-headless runs a script; `args` are its options
@@ -28,16 +32,21 @@
   async function runScript(text, { args = [], files = {} } = {}) {
     const result = { status: null, stdout: '', stderr: '', snaps: [], files: {} };
     const out = [], err = [];
-    const page = { snapshot(name, bytes) { result.snaps.push({ name, bytes }); } };
+    // The program takes this one script path, and no other (an address's).
+    const page = { scriptPath: '/script', snapshot(name, bytes) { result.snaps.push({ name, bytes }); } };
     const program = await createZelbrock({
-      page, print: line => out.push(line), printErr: line => err.push(line),
+      page, print: line => out.push(line), printErr: line => err.push(line), stdin: noInput,
     });
     const FS = program.FS;
     FS.mkdir('/run');
     for (const [name, bytes] of Object.entries(files)) FS.writeFile(`/run/${name}`, bytes);
     FS.writeFile('/script', text);
     FS.chdir('/run');
-    result.status = program.callMain([...args, '/script']);
+    // The run gives the page a turn now and then (a long one would freeze
+    // the tab): callMain may return before it ends, which `ended` says.
+    const ended = new Promise(resolve => { page.ended = resolve; });
+    program.callMain([...args, '/script']);
+    result.status = await ended;
     result.stdout = out.map(line => line + '\n').join('');
     result.stderr = err.map(line => line + '\n').join('');
     for (const name of FS.readdir('/run'))
@@ -125,6 +134,13 @@
         running = false;
         document.exitPointerLock?.();
         showNotice('Zelbrock has ended. Click to play again.', () => location.reload());
+        // Enter and Space, as the game's own screens take them, play again
+        // too; not the key that ended the program, still on its way.
+        const endedAt = performance.now();
+        document.addEventListener('keydown', e => {
+          if (e.timeStamp > endedAt && !e.repeat && ['Enter', 'NumpadEnter', 'Space'].includes(e.code))
+            location.reload();
+        });
       },
     };
     window.zelbrockPage = page;
@@ -220,7 +236,9 @@
     // lost the focus, and says so over the canvas.
     function updatePause() {
       if (!running) return;
-      const away = document.hidden || document.activeElement !== canvas || !document.hasFocus();
+      const playing = document.activeElement === canvas ||
+                      document.activeElement?.hasAttribute('data-plays');  // the text field
+      const away = document.hidden || !playing || !document.hasFocus();
       if (away === page.paused) return;
       page.paused = away;
       if (away) showNotice('Paused. Click to play.', () => canvas.focus());
@@ -243,7 +261,9 @@
       if (e.repeat) return;  // the PC's keyboard repeats a held key itself
       send('KEY_DOWN', key.index, keyText(e.key), modifierBits(e));
     });
-    canvas.addEventListener('keyup', e => {
+    // A key let go anywhere: the text field may have taken the focus while
+    // the key was down.
+    document.addEventListener('keyup', e => {
       const key = keys.get(e.code);
       if (key) send('KEY_UP', key.index);
     });
@@ -292,6 +312,25 @@
     canvas.addEventListener('contextmenu', e => e.preventDefault());  // the right button turns
     document.addEventListener('pointerlockchange', () => send('CAPTURE'));
 
+    // The touch controls and the pads (touch.js, pads.js): a pad's controls
+    // by name, each press and release of its own (the front counts them),
+    // and text.
+    const input = {
+      hold(control, down) { send('PAD', codes ? codes[`PAD_${control}`] : -1, down ? 1 : 0); },
+      text(string) { for (const c of string) send('TEXT', c.codePointAt(0)); },
+      tap(code) {
+        const key = keys.get(code);
+        if (!key) return;
+        send('KEY_DOWN', key.index, codes.NAMED_KEY, 0);
+        send('KEY_UP', key.index);
+      },
+      textLength: () => (codes ? codes.TEXT_LENGTH : 0),
+      focusGame: () => canvas.focus({ preventScroll: true }),
+    };
+    const touch = zelbrockTouch(input);
+    zelbrockPads(input);
+    page.keyWait = waiting => touch?.keyWait(waiting);
+
     mouseButton.addEventListener('click', () => {
       mousePlay = !mousePlay;
       mouseButton.setAttribute('aria-pressed', String(mousePlay));
@@ -300,7 +339,7 @@
       canvas.focus();
     });
     fullscreenButton.addEventListener('click', () => {
-      const box = document.getElementById('screen-box');
+      const box = touch ? touch.fullscreenTarget : document.getElementById('screen-box');
       if (document.fullscreenElement) document.exitFullscreen();
       else box.requestFullscreen?.().catch(() => {});
       canvas.focus();
@@ -309,13 +348,17 @@
       for (const type of ['focus', 'blur', 'visibilitychange'])
         target.addEventListener(type, updatePause);
     canvas.addEventListener('focus', updatePause);
-    canvas.addEventListener('blur', updatePause);
+    // Where the focus went is known once the blur is over: the text field
+    // (touch.js) plays on.
+    canvas.addEventListener('blur', () => setTimeout(updatePause));
+    document.addEventListener('focusin', updatePause);
 
     const program = await createZelbrock({
       page,
       // The program's own message (no graphics mode) and a bad address's.
       print: line => { if (line) say(line); },
       printErr: line => { console.warn(line); if (/^zelbrock/.test(line)) say(line); },
+      stdin: noInput,
     });
     const FS = program.FS;
     canvas.focus();
@@ -330,9 +373,12 @@
   const query = new URLSearchParams(location.search);
   const args = (query.get('args') || '').split(' ').filter(Boolean);
   if (query.has('script')) {
+    say('script: running');
     runScript(query.get('script'), { args }).then(result => {
       window.zelbrockScriptResult = result;
-      say(`script: exit status ${result.status}, ${result.snaps.length} snapshots` +
+      // A refused script or option says why: the first line of its errors.
+      const why = result.status !== 0 && result.stderr ? `: ${result.stderr.split('\n')[0]}` : '';
+      say(`script: exit status ${result.status}${why}, ${result.snaps.length} snapshots` +
           (result.snaps.length ? ` (${result.snaps.map(s => s.name).join(', ')})` : ''));
     });
   } else if (!query.has('scripted')) {

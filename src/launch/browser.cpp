@@ -27,7 +27,7 @@ int run_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc::P
   {
     // The front hands the page its keys at once: what is typed while the
     // saves load waits for the program.
-    front::BrowserFront front(info.alt_keys);
+    front::BrowserFront front(info);
     front::load_page_saves(kSaveDirectory);
     power_on(front, settings);
     front.start_clock();
@@ -60,7 +60,9 @@ int run_browser(int argc, char** argv, pc::Program program, const pc::ProgramInf
                  "default: the local time; with SCRIPT " + default_epoch_text(), settings,
                  pc_options);
   command_line.notes(info.controls);
+  // The page names the script it wrote; an address names none.
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
+    if (!front::is_page_script(path)) return "the page takes no script path in its address";
     script_path = path;
     return std::nullopt;
   }, false);
@@ -75,10 +77,14 @@ int run_browser(int argc, char** argv, pc::Program program, const pc::ProgramInf
     settings.directories = {kDataDirectory, "."};
     settings.program_name = "zelbrock-headless";
     std::optional<session::Script> script = load_scripted_run(script_path, pc_options.epoch, settings);
-    if (!script) return 2;
+    if (!script) {
+      front::tell_page_ended(2);
+      return 2;
+    }
     front::PageSnapshotFront front(std::move(*script), pc_options.display);
     const int status = run_scripted(front, settings, program, info, "zelbrock-headless");
     pc::machine().front = nullptr;
+    front::tell_page_ended(status);
     return status;
   }
   settings.epoch_seconds = pc_options.epoch ? *pc_options.epoch : local_epoch_seconds();

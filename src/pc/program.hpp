@@ -56,6 +56,9 @@ struct ProgramInfo {
   // and (where a front has pads) the pads'.
   std::string controls, pad_controls;
   PadButtons pad;
+  // The most characters the program keeps of a text typed at its prompts,
+  // so that a front's own text field (the page's, on a phone) takes no more.
+  int text_length = 0;
   // The keys the program takes with Alt, by their characters ("p" for
   // Alt+P): a front whose host takes the Alt combinations for itself (a
   // browser) keeps these from it.

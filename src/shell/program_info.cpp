@@ -60,6 +60,7 @@ pc::ProgramInfo program_info() {
       "Game pads: D-pad or left stick = the arrows, A = x (turn clockwise),\n"
       "B = z (turn the other way), X = P (pause), Start = Enter, Back = Esc.\n\n";
   info.pad = {'x', 'z', 'P'};
+  info.text_length = kMaxNameLength;  // the name prompt's, the only one
   info.alt_keys = "p";  // Alt+P pauses
   // The font slots are the only long-lived pointers into the heap; a
   // program loaded afresh finds them empty.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "front/browser/keys.hpp"
+#include "front/code_page_437.hpp"
 #include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
 #include "pc/scancodes.hpp"
@@ -73,6 +74,12 @@ EM_JS(void, zb_page_ended, (int status), {
   if (Module.page.ended) Module.page.ended(status);
 });
 
+// Whether the program is blocked in a key wait: the page may offer its text
+// field then.
+EM_JS(void, zb_page_key_wait, (int waiting), {
+  if (Module.page.keyWait) Module.page.keyWait(waiting !== 0);
+});
+
 // The page's keys and the numbers of its events, as the program reads them:
 // lines of text (key_table and event_codes below).
 EM_JS(void, zb_page_take_keys, (const char* keys, const char* codes), {
@@ -88,7 +95,9 @@ namespace {
 constexpr std::uint64_t kMs = 1'000'000;
 
 // The page's events (web/page.js queues them), each with four numbers.
-enum EventType { kKeyDown = 1, kKeyUp, kPointerAt, kPointerBy, kButton, kCapture, kPointerLeft };
+enum EventType {
+  kKeyDown = 1, kKeyUp, kPointerAt, kPointerBy, kButton, kCapture, kPointerLeft, kPad, kText
+};
 // The bits of a key event's modifier state.
 constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4, kAltGraphBit = 8, kMetaBit = 16,
               kCapsLockOnBit = 32, kNumLockOnBit = 64;
@@ -112,17 +121,23 @@ std::string key_table(std::span<const std::uint8_t> alt_keys) {
   return t;
 }
 
-// The numbers above by the names the page gives them, a line each.
-std::string event_codes() {
+// The numbers above by the names the page gives them, a line each, and the
+// longest text the program's prompts keep.
+std::string event_codes(int text_length) {
   const std::pair<const char*, int> codes[] = {
       {"KEY_DOWN", kKeyDown},     {"KEY_UP", kKeyUp},       {"POINTER_AT", kPointerAt},
       {"POINTER_BY", kPointerBy}, {"BUTTON", kButton},      {"CAPTURE", kCapture},
       {"POINTER_LEFT", kPointerLeft}, {"SHIFT", kShiftBit}, {"CTRL", kCtrlBit},
       {"ALT", kAltBit},           {"ALT_GRAPH", kAltGraphBit}, {"META", kMetaBit},
       {"CAPS_LOCK", kCapsLockOnBit}, {"NUM_LOCK", kNumLockOnBit}, {"NAMED_KEY", kNamedKey},
-      {"NO_TEXT", kNoText}};
+      {"NO_TEXT", kNoText}, {"PAD", kPad}, {"TEXT", kText}};
   std::string t;
   for (const auto& [name, value] : codes) t += std::string(name) + " " + std::to_string(value) + "\n";
+  t += "TEXT_LENGTH " + std::to_string(text_length) + "\n";
+  // A pad's controls, PAD_LEFT and so on, by the number a PAD event gives.
+  for (int control = 0; control < kPadControls; ++control)
+    t += "PAD_" + std::string(pad_control_name(PadControl(control))) + " " +
+         std::to_string(control) + "\n";
   return t;
 }
 
@@ -139,11 +154,13 @@ ColourTable rgba_colours(const pc::DacTable& dac) {
 void load_page_saves(const char* directory) { zb_page_load_saves(directory); }
 void tell_page_ended(int status) { zb_page_ended(status); }
 
-BrowserFront::BrowserFront(const std::string& alt_keys)
+BrowserFront::BrowserFront(const pc::ProgramInfo& info)
     : PacedFront({kSyncStepNs, kQuietSyncStepNs, kQuietAfterNs, kMinSleepNs, kIdleWaitNs},
                  rgba_colours, "the program waits for a key in text mode, where the page has no keyboard"),
-      key_down_(browser_keys().size()) {
-  zb_page_take_keys(key_table(keys_typing(alt_keys)).c_str(), event_codes().c_str());
+      key_down_(browser_keys().size()),
+      pad_(info.pad) {
+  zb_page_take_keys(key_table(keys_typing(info.alt_keys)).c_str(),
+                    event_codes(info.text_length).c_str());
 }
 
 std::uint64_t BrowserFront::real_now() const {
@@ -163,6 +180,7 @@ bool BrowserFront::open_display() {
 
 void BrowserFront::close_display() {
   if (!display_open_) return;
+  tell_key_wait(false);
   release_everything();
   zb_page_close_canvas();
   display_open_ = false;
@@ -192,10 +210,23 @@ void BrowserFront::wait_for_event(std::uint64_t real_deadline) {
 }
 
 void BrowserFront::wait_for_key(std::uint64_t real_deadline) {
+  tell_key_wait(true);
   if (presenter_.unchecked()) real_deadline = std::min(real_deadline, presenter_.next_check_ns());
   wait_for_event(real_deadline);
   pump();
   maybe_present(real_now());
+  last_key_wait_ns_ = real_now();  // the wait goes on until the program takes a key
+}
+
+void BrowserFront::look_at_events() {
+  pump();
+  if (key_wait_told_ && real_now() - last_key_wait_ns_ > kKeyWaitOverNs) tell_key_wait(false);
+}
+
+void BrowserFront::tell_key_wait(bool waiting) {
+  if (waiting == key_wait_told_) return;
+  key_wait_told_ = waiting;
+  zb_page_key_wait(waiting);
 }
 
 void BrowserFront::pause_while_away() {
@@ -225,6 +256,8 @@ bool BrowserFront::pump() {
     switch (type) {
       case kKeyDown: on_key_down(e[0], e[1], e[2]); break;
       case kKeyUp: on_key_up(e[0]); break;
+      case kPad: on_pad(e[0], e[1] != 0); break;
+      case kText: on_text(e[0]); break;
       case kPointerAt: on_pointer_at(e[0], e[1], e[2], e[3]); break;
       case kPointerBy: on_pointer_by(e[0], e[1], e[2], e[3]); break;
       case kButton:
@@ -270,12 +303,36 @@ void BrowserFront::on_key_up(int key) {
   pc_.let_go(browser_keys()[key].scan_code);
 }
 
+// A pad's control, held by a touch control or a Gamepad API pad (each
+// sends its own press and release), holds its PC key down; the key goes up
+// with the last of them. A release the PC never saw the press of (it was
+// let go while away) lets go of nothing.
+void BrowserFront::on_pad(int control, bool down) {
+  if (control < 0 || control >= kPadControls) return;
+  auto key = pad_key(PadControl(control), pad_);
+  if (!key) return;
+  int& holds = pad_holds_[std::size_t(control)];
+  if (down) {
+    if (holds++ == 0 && pc_.hold(key->scan_code)) pc_.press(key->scan_code, key->word);
+  } else if (holds > 0 && --holds == 0) {
+    pc_.let_go(key->scan_code);
+  }
+}
+
+// A character from the page's text field: typed as the PC's character,
+// with no key of its own; characters the code page lacks are not typed.
+void BrowserFront::on_text(int code_point) {
+  if (code_point < 0) return;
+  if (auto c = cp437_of(char32_t(code_point))) pc_.type(*c);
+}
+
 void BrowserFront::match_lock_keys(int modifiers) {
   pc_.match_lock_keys(modifiers & kCapsLockOnBit, modifiers & kNumLockOnBit);
 }
 
 void BrowserFront::release_everything() {
   std::fill(key_down_.begin(), key_down_.end(), false);
+  pad_holds_.fill(0);
   buttons_ = 0;
   pc_.release_everything();
 }
