@@ -369,6 +369,7 @@
   // --- the page ----------------------------------------------------------------
 
   window.Zelbrock = { runScript };
+  zelbrockOffline();
 
   const query = new URLSearchParams(location.search);
   const args = (query.get('args') || '').split(' ').filter(Boolean);
