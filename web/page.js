@@ -76,9 +76,11 @@
         context.fillStyle = '#000';
         context.fillRect(0, 0, 320, 200);
       },
-      present(rgba) {
+      clock: null,  // the PC's clock at the last frame: { emulatedMs, jumps } (benchmarks)
+      present(rgba, emulatedMs, jumps) {
         image.data.set(rgba);
         context.putImageData(image, 0, 0);
+        page.clock = { emulatedMs, jumps };
         if (page.onFrame) page.onFrame(performance.now());
       },
       hidePointer(hidden) { canvas.classList.toggle('driver-pointer', hidden); },

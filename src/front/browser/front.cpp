@@ -44,9 +44,10 @@ EM_ASYNC_JS(void, zb_page_wait_until_back, (), {
 EM_JS(int, zb_page_open_canvas, (), { return Module.page.openCanvas() ? 1 : 0; });
 EM_JS(void, zb_page_close_canvas, (), { Module.page.closeCanvas(); });
 
-// 320 x 200 RGBA pixels onto the canvas.
-EM_JS(void, zb_page_present, (const void* rgba, int bytes), {
-  Module.page.present(HEAPU8.subarray(rgba, rgba + bytes));
+// 320 x 200 RGBA pixels onto the canvas; with them the emulated clock (ms)
+// and how often it jumped to catch up with real time, for the benchmarks.
+EM_JS(void, zb_page_present, (const void* rgba, int bytes, double emulated_ms, int jumps), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + bytes), emulated_ms, jumps);
 });
 
 // The host's own pointer over the canvas: hidden while the driver's shows.
@@ -373,7 +374,8 @@ void BrowserFront::maybe_present(std::uint64_t real_ns) {
       presenter_.forced() || cursor.visible != presenter_.presented_cursor().visible;
   presenter_.draw(rows, cursor);
   if (arrow_changed) zb_page_hide_pointer(cursor.visible);  // one arrow, not two
-  zb_page_present(presenter_.image(), int(pc::kScreenBytes * sizeof(std::uint32_t)));
+  zb_page_present(presenter_.image(), int(pc::kScreenBytes * sizeof(std::uint32_t)),
+                  double(pc::machine().clock.now_ns()) / 1e6, int(clock_jumps_));
   note_activity();
   presenter_.presented(cursor);
 }
