@@ -116,7 +116,8 @@ test('on a phone the controls are a thumb\'s size, below the picture upright and
 });
 
 test('a whole game by touch alone: the name typed in the page\'s field, the table kept', async ({ browser }) => {
-  const phone = await phonePage(browser, PORTRAIT);
+  // A clock that deals a piece a turn changes.
+  const phone = await phonePage(browser, PORTRAIT, '?args=--time%201000000');
   try {
     const { page } = phone;
     // A tap in the black margin above the picture is no click away.
@@ -136,7 +137,7 @@ test('a whole game by touch alone: the name typed in the page\'s field, the tabl
     await press(phone, control('RIGHT'));
     await page.waitForTimeout(200);
     assert.equal(leftmost(await cellsNow(page)), leftmost(start) - 1, 'a tap of the right control');
-    // Held, the drop repeats with the PC's typematic: the piece lands.
+    // Held, the drop repeats with the PC's typematic: the piece goes down row after row.
     const lowest = cells => Math.max(...cells.map(([, r]) => r));
     const before = lowest(await cellsNow(page));
     await press(phone, control('DOWN'), 1500);
@@ -148,8 +149,8 @@ test('a whole game by touch alone: the name typed in the page\'s field, the tabl
     const afterTurn = await cellsNow(page);
     await press(phone, control('B'));
     await page.waitForTimeout(200);
-    assert.ok(afterTurn.join() !== turned.join() || (await cellsNow(page)).join() !== afterTurn.join(),
-              'the turn controls did nothing');
+    assert.notEqual(afterTurn.join(), turned.join(), 'the turn control did nothing');
+    assert.notEqual((await cellsNow(page)).join(), afterTurn.join(), 'the turn-back control did nothing');
     await press(phone, control('X'));
     await page.waitForTimeout(300);
     const paused = await canvasPixels(page);
