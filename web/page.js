@@ -57,7 +57,10 @@
   // --- the game on the canvas ----------------------------------------------------
 
   async function playOnCanvas(args) {
-    const context = canvas.getContext('2d', { alpha: false });
+    // Desynchronized: a frame goes to the screen without waiting for the
+    // page's compositing, which costs the renderer and the GPU process less
+    // (bench/README.md, the page).
+    const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
     const image = context ? context.createImageData(320, 200) : null;
     // What the front hands over as it starts (front/browser/front.cpp): its
     // keys, KeyboardEvent.code -> { index, takes, takesWithAlt }, and the
