@@ -1,7 +1,10 @@
 // The page's figures in Debian's chromium (headless): its start time to the
 // first frame of the menu, drawn as natively (median of several loads, each
-// in a fresh profile), and the CPU share of chromium's processes while the
-// menu shows and while a game plays, from /proc. Run by bench/web_page.sh.
+// in a fresh profile), and the CPU share of chromium's processes, from
+// /proc, while the menu shows, while a game plays and on the high-score
+// screen, beside a bare page that only re-arms a 16 ms timer; then a game
+// with the CPU throttled 4 times (a phone's speed): how far the PC's clock
+// falls behind real time. Run by bench/web_page.sh.
 'use strict';
 
 const fs = require('node:fs');
@@ -102,7 +105,17 @@ const percent = share => Object.entries(share).filter(([, v]) => v > 0)
                 `each with its start)`);
     await scripted.close();
 
-    // The CPU: the menu, then a game (the piece falling, no keys).
+    // A bare page that re-arms a 16 ms timer: what any page that wakes at
+    // a display's rate costs.
+    const bare = await browser.newPage({ viewport: { width: 800, height: 600 } });
+    await bare.goto('data:text/html,<canvas></canvas><script>(function tick(){setTimeout(tick,16)})()</script>');
+    await bare.waitForTimeout(1000);
+    console.log(`CPU of a bare page re-arming a 16 ms timer (${seconds} s): ` +
+                percent(await cpuShare(() => bare.waitForTimeout(seconds * 1000))));
+    await bare.close();
+
+    // The CPU: the menu, then a game (the piece falling, no keys), then the
+    // high-score screen (its figure moves each tick).
     const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
     await page.goto(support.pageUrl());
     if (!await support.waitForScreen(page, menu)) throw new Error('no menu');
@@ -113,6 +126,34 @@ const percent = share => Object.entries(share).filter(([, v]) => v > 0)
     await page.waitForTimeout(1000);
     const playing = await cpuShare(() => page.waitForTimeout(seconds * 1000));
     console.log(`CPU while a game plays (${seconds} s): ${percent(playing)}`);
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(1000);
+    await page.keyboard.press('Enter');  // the name prompt, left empty
+    await page.waitForTimeout(1500);
+    const scores = await cpuShare(() => page.waitForTimeout(seconds * 1000));
+    console.log(`CPU on the high-score screen (${seconds} s): ${percent(scores)}`);
+    await page.close();
+
+    // A game at a phone's speed: the renderer's CPU throttled 4 times. The
+    // PC's clock against real time over the run, and how often it jumped
+    // on to catch up (a jump is time the PC did not run).
+    const slow = await browser.newPage({ viewport: { width: 800, height: 600 } });
+    const cdp = await slow.context().newCDPSession(slow);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await slow.goto(support.pageUrl());
+    if (!await support.waitForScreen(slow, menu, 30000)) throw new Error('no menu, throttled');
+    await slow.keyboard.press('Enter');
+    await slow.waitForTimeout(2000);
+    const clock = () => slow.evaluate(() => ({ real: performance.now(), ...window.zelbrockPage.clock }));
+    const before = await clock();
+    const throttled = await cpuShare(() => slow.waitForTimeout(seconds * 1000));
+    const after = await clock();
+    const real = after.real - before.real, emulated = after.emulatedMs - before.emulatedMs;
+    console.log(`a game with the CPU throttled 4 x (${seconds} s): the PC's clock ran ` +
+                `${(emulated / 1000).toFixed(2)} s in ${(real / 1000).toFixed(2)} s of real time ` +
+                `(${(100 * emulated / real).toFixed(1)} %), ${after.jumps - before.jumps} jumps to ` +
+                `catch up; CPU ${percent(throttled)}`);
+    await slow.close();
   } finally {
     await browser.close();
   }

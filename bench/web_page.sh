@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The page's figures: its size (bytes, and gzipped as a server sends it),
-# its start time to the first menu frame and the CPU share of Debian's
-# chromium (headless) while the menu shows and while a game plays.
+# The page's figures: its size (bytes, and gzipped as a server sends it:
+# the one file, and the served page's files), its start time to the first
+# menu frame, the CPU share of Debian's chromium (headless) on a still
+# screen, in a game and on the high-score screen beside a bare page, and a
+# game with the CPU throttled 4 times.
 #
 #   bench/web_page.sh [SECONDS] [LOADS]
 #
@@ -21,4 +23,14 @@ export ZELBROCK_NPM_PREFIX=${ZELBROCK_NPM_PREFIX:-$top/build/tests/web/npm}
 "$top/tests/web/run.sh" --install > /dev/null
 
 echo "page: $(stat -c %s "$page") bytes, $(gzip -9 -c "$page" | wc -c) gzipped (gzip -9)"
+served=$(dirname "$page")/served
+if [ -d "$served" ]; then
+  total=0
+  for file in "$served"/index.html "$served"/*.js "$served"/*.wasm; do
+    packed=$(gzip -9 -c "$file" | wc -c)
+    total=$((total + packed))
+    echo "served: $(basename "$file") $(stat -c %s "$file") bytes, $packed gzipped"
+  done
+  echo "served: the page's first load, gzipped: $total bytes"
+fi
 NODE_PATH=$ZELBROCK_NPM_PREFIX/node_modules node "$top/bench/web_page.cjs" "${1:-10}" "${2:-7}"

@@ -17,3 +17,18 @@ add_custom_command(OUTPUT ${icon_outputs}
   COMMENT "Drawing the icons from the cell pictures"
   VERBATIM)
 add_custom_target(icons ALL DEPENDS ${icon_outputs})
+
+# The page's favicon and web app icons (web/ takes them from here when the
+# page is built): the same picture, one PNG at each size a browser asks for.
+set(page_icon_outputs "")
+foreach(size 32 192 512)
+  set(icon ${CMAKE_BINARY_DIR}/page-icons/icon-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/page-icons
+    COMMAND zb_icons --page-icon ${ZELBROCK_GAME_DIR} ${size} ${icon}
+    DEPENDS zb_icons assets ${cell_pictures}
+    COMMENT "Drawing the page's ${size} x ${size} icon"
+    VERBATIM)
+  list(APPEND page_icon_outputs ${icon})
+endforeach()
+add_custom_target(page-icons DEPENDS ${page_icon_outputs})

@@ -19,6 +19,10 @@
 
   function say(text) { statusLine.textContent = text; }
 
+  // The program's standard input is empty: a read of it (or of the
+  // terminal) ends at once, where the browser would ask with a prompt.
+  const noInput = () => null;
+
   // --- a scripted run ------------------------------------------------------------
 
   // Runs `text` as zelbrock-headless runs a script; `args` are its options
@@ -29,16 +33,21 @@
   async function runScript(text, { args = [], files = {} } = {}) {
     const result = { status: null, stdout: '', stderr: '', snaps: [], files: {} };
     const out = [], err = [];
-    const page = { snapshot(name, bytes) { result.snaps.push({ name, bytes }); } };
+    // The program takes this one script path, and no other (an address's).
+    const page = { scriptPath: '/script', snapshot(name, bytes) { result.snaps.push({ name, bytes }); } };
     const program = await createZelbrock({
-      page, print: line => out.push(line), printErr: line => err.push(line),
+      page, print: line => out.push(line), printErr: line => err.push(line), stdin: noInput,
     });
     const FS = program.FS;
     FS.mkdir('/run');
     for (const [name, bytes] of Object.entries(files)) FS.writeFile(`/run/${name}`, bytes);
     FS.writeFile('/script', text);
     FS.chdir('/run');
-    result.status = program.callMain([...args, '/script']);
+    // The run gives the page a turn now and then (a long one would freeze
+    // the tab): callMain may return before it ends, which `ended` says.
+    const ended = new Promise(resolve => { page.ended = resolve; });
+    program.callMain([...args, '/script']);
+    result.status = await ended;
     result.stdout = out.map(line => line + '\n').join('');
     result.stderr = err.map(line => line + '\n').join('');
     for (const name of FS.readdir('/run'))
@@ -49,7 +58,10 @@
   // --- the game on the canvas ----------------------------------------------------
 
   async function playOnCanvas(args) {
-    const context = canvas.getContext('2d', { alpha: false });
+    // Desynchronized: a frame goes to the screen without waiting for the
+    // page's compositing, which costs the renderer and the GPU process less
+    // (bench/README.md, the page).
+    const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
     const image = context ? context.createImageData(320, 200) : null;
     // What the front hands over as it starts (front/browser/front.cpp): its
     // keys, KeyboardEvent.code -> { index, takes, takesWithAlt }, and the
@@ -69,9 +81,11 @@
         context.fillStyle = '#000';
         context.fillRect(0, 0, 320, 200);
       },
-      present(rgba) {
+      clock: null,  // the PC's clock at the last frame: { emulatedMs, jumps } (benchmarks)
+      present(rgba, emulatedMs, jumps) {
         image.data.set(rgba);
         context.putImageData(image, 0, 0);
+        page.clock = { emulatedMs, jumps };
         if (page.onFrame) page.onFrame(performance.now());
       },
       hidePointer(hidden) { canvas.classList.toggle('driver-pointer', hidden); },
@@ -129,6 +143,13 @@
         running = false;
         document.exitPointerLock?.();
         showNotice('Zelbrock has ended. Click to play again.', () => location.reload());
+        // Enter and Space, as the game's own screens take them, play again
+        // too; not the key that ended the program, still on its way.
+        const endedAt = performance.now();
+        document.addEventListener('keydown', e => {
+          if (e.timeStamp > endedAt && !e.repeat && ['Enter', 'NumpadEnter', 'Space'].includes(e.code))
+            location.reload();
+        });
       },
     };
     window.zelbrockPage = page;
@@ -224,7 +245,9 @@
     // lost the focus, and says so over the canvas.
     function updatePause() {
       if (!running) return;
-      const away = document.hidden || document.activeElement !== canvas || !document.hasFocus();
+      const playing = document.activeElement === canvas ||
+                      document.activeElement?.hasAttribute('data-plays');  // the text field
+      const away = document.hidden || !playing || !document.hasFocus();
       if (away === page.paused) return;
       page.paused = away;
       if (away) showNotice('Paused. Click to play.', () => canvas.focus());
@@ -260,7 +283,9 @@
       heldAs.set(e.code, key.index);
       send('KEY_DOWN', key.index, bound ? codes.NAMED_KEY : keyText(e.key), modifierBits(e));
     });
-    canvas.addEventListener('keyup', e => {
+    // A key let go anywhere: the text field may have taken the focus while
+    // the key was down. A bound key lets go of the PC key it pressed.
+    document.addEventListener('keyup', e => {
       const index = heldAs.has(e.code) ? heldAs.get(e.code) : keys.get(e.code)?.index;
       heldAs.delete(e.code);
       if (index !== undefined) send('KEY_UP', index);
@@ -310,6 +335,25 @@
     canvas.addEventListener('contextmenu', e => e.preventDefault());  // the right button turns
     document.addEventListener('pointerlockchange', () => send('CAPTURE'));
 
+    // The touch controls and the pads (touch.js, pads.js): a pad's controls
+    // by name, each press and release of its own (the front counts them),
+    // and text.
+    const input = {
+      hold(control, down) { send('PAD', codes ? codes[`PAD_${control}`] : -1, down ? 1 : 0); },
+      text(string) { for (const c of string) send('TEXT', c.codePointAt(0)); },
+      tap(code) {
+        const key = keys.get(code);
+        if (!key) return;
+        send('KEY_DOWN', key.index, codes.NAMED_KEY, 0);
+        send('KEY_UP', key.index);
+      },
+      textLength: () => (codes ? codes.TEXT_LENGTH : 0),
+      focusGame: () => canvas.focus({ preventScroll: true }),
+    };
+    const touch = zelbrockTouch(input);
+    zelbrockPads(input);
+    page.keyWait = waiting => touch?.keyWait(waiting);
+
     mouseButton.addEventListener('click', () => {
       mousePlay = !mousePlay;
       mouseButton.setAttribute('aria-pressed', String(mousePlay));
@@ -318,7 +362,7 @@
       canvas.focus();
     });
     fullscreenButton.addEventListener('click', () => {
-      const box = document.getElementById('screen-box');
+      const box = touch ? touch.fullscreenTarget : document.getElementById('screen-box');
       if (document.fullscreenElement) document.exitFullscreen();
       else box.requestFullscreen?.().catch(() => {});
       canvas.focus();
@@ -327,13 +371,17 @@
       for (const type of ['focus', 'blur', 'visibilitychange'])
         target.addEventListener(type, updatePause);
     canvas.addEventListener('focus', updatePause);
-    canvas.addEventListener('blur', updatePause);
+    // Where the focus went is known once the blur is over: the text field
+    // (touch.js) plays on.
+    canvas.addEventListener('blur', () => setTimeout(updatePause));
+    document.addEventListener('focusin', updatePause);
 
     const program = await createZelbrock({
       page,
       // The program's own message (no graphics mode) and a bad address's.
       print: line => { if (line) say(line); },
       printErr: line => { console.warn(line); if (/^zelbrock/.test(line)) say(line); },
+      stdin: noInput,
     });
     const FS = program.FS;
     // Replays (replay.js): the session's offered once a game is over, or
@@ -356,13 +404,17 @@
   // --- the page ----------------------------------------------------------------
 
   window.Zelbrock = { runScript };
+  zelbrockOffline();
 
   const query = new URLSearchParams(location.search);
   const args = (query.get('args') || '').split(' ').filter(Boolean);
   if (query.has('script')) {
+    say('script: running');
     runScript(query.get('script'), { args }).then(result => {
       window.zelbrockScriptResult = result;
-      say(`script: exit status ${result.status}, ${result.snaps.length} snapshots` +
+      // A refused script or option says why: the first line of its errors.
+      const why = result.status !== 0 && result.stderr ? `: ${result.stderr.split('\n')[0]}` : '';
+      say(`script: exit status ${result.status}${why}, ${result.snaps.length} snapshots` +
           (result.snaps.length ? ` (${result.snaps.map(s => s.name).join(', ')})` : ''));
     });
   } else if (!query.has('scripted')) {

@@ -215,23 +215,6 @@ window.ZelbrockSettings = (() => {
   }
 
   function start() {
-    const style = element('style', { textContent: `
-      #screen-box[data-scale="integer"], #screen-box[data-scale="square pixels"] {
-        display: flex; align-items: center; justify-content: center; }
-      #screen-box[data-scale="integer"] #screen, #screen-box[data-scale="square pixels"] #screen {
-        flex: none; }
-      #scanlines { position: absolute; pointer-events: none;
-        background-image: linear-gradient(transparent 66.67%, rgba(0, 0, 0, 0.375) 66.67%); }
-      #scanlines[hidden] { display: none; }
-      #settings-panel { max-height: 40vh; overflow: auto; text-align: left; margin: 4px auto;
-        max-width: 760px; }
-      #settings-panel table { border-collapse: collapse; width: 100%; }
-      #settings-panel td { padding: 1px 6px; }
-      #settings-panel label { margin-right: 12px; }
-      #settings-panel button, #settings-panel select { background: #333; color: #ddd;
-        border: 1px solid #666; border-radius: 3px; font: inherit; }
-      .settings-keys { color: #fd5; }` });
-    document.head.append(style);
     document.getElementById('settings-button').addEventListener('click', () =>
       open(document.getElementById('settings-panel').hidden));
     document.getElementById('settings-panel').addEventListener('keydown', onKey, true);

@@ -1,7 +1,9 @@
 #include "front/bindings.hpp"
 
 #include <algorithm>
+#include <utility>
 
+#include "front/pad_keys.hpp"
 #include "front/physical_keys.hpp"
 #include "pc/scancodes.hpp"
 #include "session/script.hpp"
@@ -116,23 +118,18 @@ Bindings::Bindings(const std::vector<pc::KeyAction>& actions, const pc::PadButto
     for (std::size_t a = 0; a < actions_.size(); ++a)
       if (actions_[a].scan_code == scan_code) default_pad_[a].push_back(control);
   };
-  auto pad_types = [&](int control, char c) {
-    if (auto typed = c ? pc::key_for_character(c) : std::nullopt) pad_sends(control, typed->scan_code);
-  };
-  namespace scan = pc::scan;
-  pad_sends(kPadDpadLeft, scan::kLeft);
-  pad_sends(kLeftStickLeft, scan::kLeft);
-  pad_sends(kPadDpadRight, scan::kRight);
-  pad_sends(kLeftStickRight, scan::kRight);
-  pad_sends(kPadDpadUp, scan::kUp);
-  pad_sends(kLeftStickUp, scan::kUp);
-  pad_sends(kPadDpadDown, scan::kDown);
-  pad_sends(kLeftStickDown, scan::kDown);
-  pad_types(kPadA, pad.a);
-  pad_types(kPadB, pad.b);
-  pad_types(kPadX, pad.x);
-  pad_sends(kPadStart, scan::kEnter);
-  pad_sends(kPadBack, scan::kEsc);
+  // A pad's controls send by default what they send where nothing is bound
+  // (pad_keys): the D-pad and the left stick the arrows, and so on.
+  const std::pair<int, PadControl> pad_defaults[] = {
+      {kPadDpadLeft, PadControl::kLeft},   {kLeftStickLeft, PadControl::kLeft},
+      {kPadDpadRight, PadControl::kRight}, {kLeftStickRight, PadControl::kRight},
+      {kPadDpadUp, PadControl::kUp},       {kLeftStickUp, PadControl::kUp},
+      {kPadDpadDown, PadControl::kDown},   {kLeftStickDown, PadControl::kDown},
+      {kPadA, PadControl::kA},             {kPadB, PadControl::kB},
+      {kPadX, PadControl::kX},             {kPadStart, PadControl::kStart},
+      {kPadBack, PadControl::kBack}};
+  for (const auto& [control, pad_control] : pad_defaults)
+    if (auto key = pad_key(pad_control, pad)) pad_sends(control, key->scan_code);
   keys_ = default_keys_;
   pad_ = default_pad_;
 }

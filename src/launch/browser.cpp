@@ -56,7 +56,7 @@ int watch_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc:
   replay.text = std::move(text);
   int status = 0;
   {
-    front::BrowserFront front(info.alt_keys);
+    front::BrowserFront front(info);
     front::BrowserViewer controls(front);
     session::Viewer viewer(controls, controls, std::move(replay), [](std::string& error) {
       return session::Recorder::create(kRecording, true, error);
@@ -91,7 +91,7 @@ int run_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc::P
   {
     // The front hands the page its keys at once: what is typed while the
     // saves load waits for the program.
-    front::BrowserFront front(info.alt_keys, info.actions);
+    front::BrowserFront front(info);
     front::load_page_saves(kSaveDirectory);
     settings.typematic = front::page_typematic();
     std::string error;
@@ -151,7 +151,9 @@ int run_browser(int argc, char** argv, pc::Program program, const pc::ProgramInf
                         return std::nullopt;
                       });
   command_line.notes(info.controls);
+  // The page names the script it wrote; an address names none.
   command_line.operand("SCRIPT", [&](const std::string& path) -> std::optional<std::string> {
+    if (!front::is_page_script(path)) return "the page takes no script path in its address";
     script_path = path;
     return std::nullopt;
   }, false);
@@ -166,10 +168,14 @@ int run_browser(int argc, char** argv, pc::Program program, const pc::ProgramInf
     settings.directories = {kDataDirectory, "."};
     settings.program_name = "zelbrock-headless";
     std::optional<session::Script> script = load_scripted_run(script_path, pc_options.epoch, settings);
-    if (!script) return 2;
+    if (!script) {
+      front::tell_page_ended(2);
+      return 2;
+    }
     front::PageSnapshotFront front(std::move(*script), pc_options.display);
     const int status = run_scripted(front, settings, program, info, "zelbrock-headless");
     pc::machine().front = nullptr;
+    front::tell_page_ended(status);
     return status;
   }
   if (!replay_path.empty()) {

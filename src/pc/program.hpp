@@ -76,6 +76,9 @@ struct ProgramInfo {
   // The controls a player may bind (the keyboard's game and menu keys the
   // help lists), in the order a settings screen shows them.
   std::vector<KeyAction> actions;
+  // The most characters the program keeps of a text typed at its prompts,
+  // so that a front's own text field (the page's, on a phone) takes no more.
+  int text_length = 0;
   // The keys the program takes with Alt, by their characters ("p" for
   // Alt+P): a front whose host takes the Alt combinations for itself (a
   // browser) keeps these from it.

@@ -83,6 +83,7 @@ pc::ProgramInfo program_info() {
       {"style_accelerating", "Accelerating style", "a"},
       {"style_odd_piece", "Odd Piece style", "o"},
   };
+  info.text_length = kMaxNameLength;  // the name prompt's, the only one
   info.alt_keys = "p";  // Alt+P pauses
   // The font slots are the only long-lived pointers into the heap; a
   // program loaded afresh finds them empty.

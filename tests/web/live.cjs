@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {
   assert, env, pageUrl, launch, defaultColours, rgbaOf, canvasPixels, waitForScreen, writePng,
-  runNative, test, run,
+  runNative, filledCells, leftmost, test, run,
 } = require('./support.cjs');
 
 const colours = defaultColours();
@@ -34,26 +34,6 @@ const afterGameUnnamed = runNative(
 const fromMenuUnnamed = runNative(
   'wait 500ms\nkey Down\nkey Enter\nwait 1s\n' + scoreSnaps + 'end\n',
   { files: { 'HSCR.DAT': Buffer.from('\r\n0\r\n') } }).snaps;
-
-// The board: 10 x 20 cells of 7 x 6 pixels from (124, 49); an empty cell
-// shows BLANK.PIC.
-const blank = fs.readFileSync(path.join(env('ZELBROCK_GAME_DIR'), 'BLANK.PIC')).subarray(2, 44);
-function filledCells(rgba) {
-  const cells = [];
-  for (let c = 0; c < 10; ++c)
-    for (let r = 0; r < 20; ++r) {
-      let empty = true;
-      for (let j = 0; empty && j < 6; ++j)
-        for (let i = 0; empty && i < 7; ++i) {
-          const at = 4 * ((49 + 6 * r + j) * 320 + 124 + 7 * c + i);
-          const [red, green, blue] = colours[blank[j * 7 + i]];
-          empty = rgba[at] === red && rgba[at + 1] === green && rgba[at + 2] === blue;
-        }
-      if (!empty) cells.push([c, r]);
-    }
-  return cells;
-}
-const leftmost = cells => Math.min(...cells.map(([c]) => c));
 
 // The rectangle (x0, y0)-(x1, y1), inclusive, equal in two RGBA screens.
 function sameArea(a, b, [x0, y0, x1, y1]) {
@@ -120,9 +100,10 @@ function rendererSeconds() {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
       parents.set(pid, fields[1]);
       stats.set(pid, (+fields[11] + +fields[12]) / 100);  // utime + stime, in clock ticks
-      commands.set(pid, fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      commands.set(pid, command);
     } catch { /* the process ended */ }
   }
   const ours = pid => {

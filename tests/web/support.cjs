@@ -69,6 +69,26 @@ async function waitForScreen(page, rgba, ms = 10000) {
   return false;
 }
 
+// The board: 10 x 20 cells of 7 x 6 pixels from (124, 49); an empty cell
+// shows BLANK.PIC. The cells of an RGBA screen that are not blank.
+function filledCells(rgba, colours = defaultColours()) {
+  const blank = fs.readFileSync(path.join(env('ZELBROCK_GAME_DIR'), 'BLANK.PIC')).subarray(2, 44);
+  const cells = [];
+  for (let c = 0; c < 10; ++c)
+    for (let r = 0; r < 20; ++r) {
+      let empty = true;
+      for (let j = 0; empty && j < 6; ++j)
+        for (let i = 0; empty && i < 7; ++i) {
+          const at = 4 * ((49 + 6 * r + j) * 320 + 124 + 7 * c + i);
+          const [red, green, blue] = colours[blank[j * 7 + i]];
+          empty = rgba[at] === red && rgba[at + 1] === green && rgba[at + 2] === blue;
+        }
+      if (!empty) cells.push([c, r]);
+    }
+  return cells;
+}
+const leftmost = cells => Math.min(...cells.map(([c]) => c));
+
 // Writes 320 x 200 RGBA bytes as a PNG file: what a failing test saw.
 function writePng(file, rgba, width = 320, height = 200) {
   const zlib = require('node:zlib');
@@ -154,5 +174,5 @@ async function run(setUp, tearDown) {
 
 module.exports = {
   assert, env, pagePath, pageUrl, launch, defaultColours, rgbaOf, canvasPixels, waitForScreen,
-  writePng, runNative, test, run,
+  writePng, runNative, filledCells, leftmost, test, run,
 };

@@ -1,5 +1,6 @@
 // zb_icons GAMEDIR OUTDIR NAME
 // zb_icons --window-icon GAMEDIR FILE
+// zb_icons --page-icon GAMEDIR SIZE FILE
 //
 // Draws the desktop icons of the game from its own cell pictures: a falling
 // piece over a stack, four cells by four, each cell picture (7 x 6 pixels,
@@ -8,11 +9,14 @@
 // transparent, for each size the desktop themes ask for. With --window-icon
 // it writes the same picture at kWindowIconSize as C++ source instead
 // (kIconSize, kIconPixels: 0xAARRGGBB, rows top down), which the window front
-// is built with (src/front/window/icon.hpp). Run by the build (tools/icons.cmake,
+// is built with (src/front/window/icon.hpp). With --page-icon it writes the
+// picture at SIZE (16 to 1024) as one PNG file, for the page's favicon and
+// its web app icons (web/). Run by the build (tools/icons.cmake,
 // src/front/window/CMakeLists.txt) once the cell pictures are built.
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -128,12 +132,20 @@ bool write_pixels_source(const std::string& path, const std::vector<Rgba>& pixel
 
 int main(int argc, char** argv) {
   const bool window_icon = argc == 4 && std::strcmp(argv[1], "--window-icon") == 0;
-  if (argc != 4) {
+  const bool page_icon = argc == 5 && std::strcmp(argv[1], "--page-icon") == 0;
+  int page_icon_size = 0;
+  if (page_icon) {
+    char* end = nullptr;
+    const long size = std::strtol(argv[3], &end, 10);
+    if (*end == '\0' && size >= 16 && size <= 1024) page_icon_size = int(size);
+  }
+  if ((argc != 4 || std::strcmp(argv[1], "--page-icon") == 0) && !page_icon_size) {
     std::fprintf(stderr, "usage: zb_icons GAMEDIR OUTDIR NAME\n"
-                         "       zb_icons --window-icon GAMEDIR FILE\n");
+                         "       zb_icons --window-icon GAMEDIR FILE\n"
+                         "       zb_icons --page-icon GAMEDIR SIZE FILE   (SIZE 16 to 1024)\n");
     return 2;
   }
-  const fs::path game_dir = argv[window_icon ? 2 : 1];
+  const fs::path game_dir = argv[window_icon || page_icon ? 2 : 1];
 
   // The cell pictures as the game loads them.
   session::HeadlessFront front{session::Script{}};
@@ -141,6 +153,12 @@ int main(int argc, char** argv) {
   CellPictures cells = {};
   if (!load_cells(game_dir, cells)) return 1;
 
+  if (page_icon) {
+    const std::string path = argv[4];
+    if (write_rgba_png(path, draw_icon(cells, page_icon_size), page_icon_size)) return 0;
+    std::fprintf(stderr, "zb_icons: cannot write %s\n", path.c_str());
+    return 1;
+  }
   if (window_icon) {
     const std::string path = argv[3];
     if (write_pixels_source(path, draw_icon(cells, kWindowIconSize), kWindowIconSize)) return 0;

@@ -8,6 +8,7 @@
 
 #include "front/bindings.hpp"
 #include "front/browser/keys.hpp"
+#include "front/code_page_437.hpp"
 #include "pc/dos_file.hpp"
 #include "pc/machine.hpp"
 #include "pc/scancodes.hpp"
@@ -44,9 +45,10 @@ EM_ASYNC_JS(void, zb_page_wait_until_back, (), {
 EM_JS(int, zb_page_open_canvas, (), { return Module.page.openCanvas() ? 1 : 0; });
 EM_JS(void, zb_page_close_canvas, (), { Module.page.closeCanvas(); });
 
-// 320 x 200 RGBA pixels onto the canvas.
-EM_JS(void, zb_page_present, (const void* rgba, int bytes), {
-  Module.page.present(HEAPU8.subarray(rgba, rgba + bytes));
+// 320 x 200 RGBA pixels onto the canvas; with them the emulated clock (ms)
+// and how often it jumped to catch up with real time, for the benchmarks.
+EM_JS(void, zb_page_present, (const void* rgba, int bytes, double emulated_ms, int jumps), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + bytes), emulated_ms, jumps);
 });
 
 // The host's own pointer over the canvas: hidden while the driver's shows.
@@ -72,6 +74,12 @@ EM_ASYNC_JS(void, zb_page_load_saves, (const char* directory), {
 // says so and offers to start again. A scripted run's page has no say.
 EM_JS(void, zb_page_ended, (int status), {
   if (Module.page.ended) Module.page.ended(status);
+});
+
+// Whether the program is blocked in a key wait: the page may offer its text
+// field then.
+EM_JS(void, zb_page_key_wait, (int waiting), {
+  if (Module.page.keyWait) Module.page.keyWait(waiting !== 0);
 });
 
 // The page's keys and the numbers of its events, as the program reads them:
@@ -101,7 +109,8 @@ constexpr std::uint64_t kMs = 1'000'000;
 
 // The page's events (web/page.js queues them), each with four numbers.
 enum EventType {
-  kKeyDown = 1, kKeyUp, kPointerAt, kPointerBy, kButton, kCapture, kPointerLeft, kTypematic
+  kKeyDown = 1, kKeyUp, kPointerAt, kPointerBy, kButton, kCapture, kPointerLeft, kTypematic, kPad,
+  kText
 };
 // The bits of a key event's modifier state.
 constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4, kAltGraphBit = 8, kMetaBit = 16,
@@ -126,8 +135,9 @@ std::string key_table(std::span<const std::uint8_t> alt_keys) {
   return t;
 }
 
-// The numbers above by the names the page gives them, a line each.
-std::string event_codes() {
+// The numbers above by the names the page gives them, a line each, and the
+// longest text the program's prompts keep.
+std::string event_codes(int text_length) {
   const std::pair<const char*, int> codes[] = {
       {"KEY_DOWN", kKeyDown},     {"KEY_UP", kKeyUp},       {"POINTER_AT", kPointerAt},
       {"POINTER_BY", kPointerBy}, {"BUTTON", kButton},      {"CAPTURE", kCapture},
@@ -135,9 +145,14 @@ std::string event_codes() {
       {"CTRL", kCtrlBit},
       {"ALT", kAltBit},           {"ALT_GRAPH", kAltGraphBit}, {"META", kMetaBit},
       {"CAPS_LOCK", kCapsLockOnBit}, {"NUM_LOCK", kNumLockOnBit}, {"NAMED_KEY", kNamedKey},
-      {"NO_TEXT", kNoText}};
+      {"NO_TEXT", kNoText}, {"PAD", kPad}, {"TEXT", kText}};
   std::string t;
   for (const auto& [name, value] : codes) t += std::string(name) + " " + std::to_string(value) + "\n";
+  t += "TEXT_LENGTH " + std::to_string(text_length) + "\n";
+  // A pad's controls, PAD_LEFT and so on, by the number a PAD event gives.
+  for (int control = 0; control < kPadKeyControls; ++control)
+    t += "PAD_" + std::string(pad_control_name(PadControl(control))) + " " +
+         std::to_string(control) + "\n";
   return t;
 }
 
@@ -177,12 +192,14 @@ pc::Typematic page_typematic() {
   return pc::Typematic{std::uint8_t(t & 31), std::uint8_t((t >> 8) & 3)};
 }
 
-BrowserFront::BrowserFront(const std::string& alt_keys, const std::vector<pc::KeyAction>& actions)
+BrowserFront::BrowserFront(const pc::ProgramInfo& info)
     : PacedFront({kSyncStepNs, kQuietSyncStepNs, kQuietAfterNs, kMinSleepNs, kIdleWaitNs},
                  rgba_colours, "the program waits for a key in text mode, where the page has no keyboard"),
-      key_down_(browser_keys().size()) {
-  zb_page_take_keys(key_table(keys_typing(alt_keys)).c_str(), event_codes().c_str());
-  zb_page_take_actions(action_table(actions).c_str());
+      key_down_(browser_keys().size()),
+      pad_(info.pad) {
+  zb_page_take_keys(key_table(keys_typing(info.alt_keys)).c_str(),
+                    event_codes(info.text_length).c_str());
+  zb_page_take_actions(action_table(info.actions).c_str());
 }
 
 std::uint64_t BrowserFront::real_now() const {
@@ -202,6 +219,7 @@ bool BrowserFront::open_display() {
 
 void BrowserFront::close_display() {
   if (!display_open_) return;
+  tell_key_wait(false);
   release_everything();
   zb_page_close_canvas();
   display_open_ = false;
@@ -231,10 +249,23 @@ void BrowserFront::wait_for_event(std::uint64_t real_deadline) {
 }
 
 void BrowserFront::wait_for_key(std::uint64_t real_deadline) {
+  tell_key_wait(true);
   if (presenter_.unchecked()) real_deadline = std::min(real_deadline, presenter_.next_check_ns());
   wait_for_event(real_deadline);
   pump();
   maybe_present(real_now());
+  last_key_wait_ns_ = real_now();  // the wait goes on until the program takes a key
+}
+
+void BrowserFront::look_at_events() {
+  pump();
+  if (key_wait_told_ && real_now() - last_key_wait_ns_ > kKeyWaitOverNs) tell_key_wait(false);
+}
+
+void BrowserFront::tell_key_wait(bool waiting) {
+  if (waiting == key_wait_told_) return;
+  key_wait_told_ = waiting;
+  zb_page_key_wait(waiting);
 }
 
 void BrowserFront::pause_while_away() {
@@ -276,6 +307,8 @@ bool BrowserFront::pump() {
     switch (type) {
       case kKeyDown: on_key_down(e[0], e[1], e[2]); break;
       case kKeyUp: on_key_up(e[0]); break;
+      case kPad: on_pad(e[0], e[1] != 0); break;
+      case kText: on_text(e[0]); break;
       case kPointerAt: on_pointer_at(e[0], e[1], e[2], e[3]); break;
       case kPointerBy: on_pointer_by(e[0], e[1], e[2], e[3]); break;
       case kButton:
@@ -325,12 +358,36 @@ void BrowserFront::on_key_up(int key) {
   pc_.let_go(browser_keys()[key].scan_code);
 }
 
+// A pad's control, held by a touch control or a Gamepad API pad (each
+// sends its own press and release), holds its PC key down; the key goes up
+// with the last of them. A release the PC never saw the press of (it was
+// let go while away) lets go of nothing.
+void BrowserFront::on_pad(int control, bool down) {
+  if (control < 0 || control >= kPadKeyControls) return;
+  auto key = pad_key(PadControl(control), pad_);
+  if (!key) return;
+  int& holds = pad_holds_[std::size_t(control)];
+  if (down) {
+    if (holds++ == 0 && pc_.hold(key->scan_code)) pc_.press(key->scan_code, key->word);
+  } else if (holds > 0 && --holds == 0) {
+    pc_.let_go(key->scan_code);
+  }
+}
+
+// A character from the page's text field: typed as the PC's character,
+// with no key of its own; characters the code page lacks are not typed.
+void BrowserFront::on_text(int code_point) {
+  if (code_point < 0) return;
+  if (auto c = cp437_of(char32_t(code_point))) pc_.type(*c);
+}
+
 void BrowserFront::match_lock_keys(int modifiers) {
   pc_.match_lock_keys(modifiers & kCapsLockOnBit, modifiers & kNumLockOnBit);
 }
 
 void BrowserFront::release_everything() {
   std::fill(key_down_.begin(), key_down_.end(), false);
+  pad_holds_.fill(0);
   buttons_ = 0;
   pc_.release_everything();
 }
@@ -371,7 +428,8 @@ void BrowserFront::maybe_present(std::uint64_t real_ns) {
       presenter_.forced() || cursor.visible != presenter_.presented_cursor().visible;
   presenter_.draw(rows, cursor);
   if (arrow_changed) zb_page_hide_pointer(cursor.visible);  // one arrow, not two
-  zb_page_present(presenter_.image(), int(pc::kScreenBytes * sizeof(std::uint32_t)));
+  zb_page_present(presenter_.image(), int(pc::kScreenBytes * sizeof(std::uint32_t)),
+                  double(pc::machine().clock.now_ns()) / 1e6, int(clock_jumps_));
   note_activity();
   presenter_.presented(cursor);
 }

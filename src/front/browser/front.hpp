@@ -12,12 +12,19 @@
 // Web Lock all the page's tabs share). run_browser (launch/browser.cpp) owns
 // it for the run.
 //
+// Besides the keyboard and the pointer, the page sends a pad's controls (its
+// touch controls and the Gamepad API's pads: pad_keys.hpp, with the keys the
+// program names for A, B and X) and text typed into its text field. While
+// the program is blocked in a key wait (it waits for text), the page is told
+// so, to offer that field to a player without a keyboard.
+//
 // The page's script (web/page.js) queues the events and keeps the pause
 // state: while the tab is hidden or the canvas has lost the focus, the PC's
 // clock stands still inside sync or wait_for_input and every held key and
 // button is let go; the page shows the pause over the canvas.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +32,7 @@
 #include <vector>
 
 #include "front/paced_front.hpp"
+#include "front/pad_keys.hpp"
 #include "front/pc_input.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/program.hpp"
@@ -57,10 +65,16 @@ class BrowserFront : public PacedFront {
   // A program blocked in a key wait looks again at least this often.
   static constexpr std::uint64_t kIdleWaitNs = 250'000'000;
 
-  // `alt_keys`: the keys the program takes with Alt (pc::ProgramInfo), which
-  // the page keeps from the browser; `actions`: the program's controls, which
-  // the page's settings let the player bind to keys of their own.
-  explicit BrowserFront(const std::string& alt_keys, const std::vector<pc::KeyAction>& actions = {});
+  // The key wait counts as over once the program has not been in one for
+  // this long: a prompt redrawing between two keys is still waiting.
+  static constexpr std::uint64_t kKeyWaitOverNs = 500'000'000;
+
+  // From what the program says of itself: the keys it takes with Alt, which
+  // the page keeps from the browser; the keys of a pad's face buttons; the
+  // longest text its prompts keep, the page's text field's limit; its
+  // controls, which the page's settings let the player bind to keys of
+  // their own.
+  explicit BrowserFront(const pc::ProgramInfo& info);
 
   bool open_display() override;
   void close_display() override;
@@ -77,6 +91,7 @@ class BrowserFront : public PacedFront {
   std::uint64_t real_now() const override;
   bool display_open() const override { return display_open_; }
   bool pump() override;
+  void look_at_events() override;
   void maybe_present(std::uint64_t real_ns) override;
   void sleep_until_due() override;
   void wait_for_key(std::uint64_t real_deadline) override;
@@ -86,6 +101,9 @@ class BrowserFront : public PacedFront {
   void pause_while_away();
   void on_key_down(int key, int text, int modifiers);
   void on_key_up(int key);
+  void on_pad(int control, bool down);
+  void on_text(int code_point);
+  void tell_key_wait(bool waiting);
   void on_pointer_at(int x, int y, int width, int height);
   void on_pointer_by(int dx, int dy, int width, int height);
   bool on_button(int bit, bool down);  // true when the buttons changed
@@ -96,6 +114,10 @@ class BrowserFront : public PacedFront {
   PcInput pc_;
   std::vector<bool> key_down_;  // by the page's key number (browser_keys())
   std::uint16_t buttons_ = 0;   // as the page's pointer holds them
+  const pc::PadButtons pad_;
+  std::array<int, kPadKeyControls> pad_holds_{};  // by the page's touch controls and pads
+  bool key_wait_told_ = false;
+  std::uint64_t last_key_wait_ns_ = 0;  // real time
 };
 
 }  // namespace front

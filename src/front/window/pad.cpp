@@ -5,42 +5,33 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "front/pad_keys.hpp"
 #include "front/window/input.hpp"
-#include "pc/scancodes.hpp"
 
 namespace front {
-
-namespace scan = pc::scan;
 
 static_assert(PadInput::kStickOn > PadInput::kStickOff);
 
 namespace {
 
-std::optional<PadInput::PcKey> bios_key(std::uint8_t scan_code,
-                                        pc::Modifier modifier = pc::Modifier::kNone) {
-  auto word = pc::bios_key_word(scan_code, modifier);
-  if (!word) return std::nullopt;
-  return PadInput::PcKey{scan_code, *word};
-}
-
-std::optional<PadInput::PcKey> typed_key(char c) {
-  if (c == 0) return std::nullopt;
-  auto key = pc::key_for_character(c);
-  return key ? bios_key(key->scan_code, key->modifier) : std::nullopt;
+std::optional<PadInput::PcKey> key_of(PadControl control, const pc::PadButtons& buttons) {
+  auto key = pad_key(control, buttons);
+  if (!key) return std::nullopt;
+  return PadInput::PcKey{key->scan_code, key->word};
 }
 }  // namespace
 
 std::optional<PadInput::PcKey> PadInput::key_for_button(int button) const {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return bios_key(scan::kUp);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return bios_key(scan::kDown);
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return bios_key(scan::kLeft);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return bios_key(scan::kRight);
-    case SDL_CONTROLLER_BUTTON_A: return typed_key(buttons_.a);
-    case SDL_CONTROLLER_BUTTON_B: return typed_key(buttons_.b);
-    case SDL_CONTROLLER_BUTTON_X: return typed_key(buttons_.x);
-    case SDL_CONTROLLER_BUTTON_START: return bios_key(scan::kEnter);
-    case SDL_CONTROLLER_BUTTON_BACK: return bios_key(scan::kEsc);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return key_of(PadControl::kUp, buttons_);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return key_of(PadControl::kDown, buttons_);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return key_of(PadControl::kLeft, buttons_);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return key_of(PadControl::kRight, buttons_);
+    case SDL_CONTROLLER_BUTTON_A: return key_of(PadControl::kA, buttons_);
+    case SDL_CONTROLLER_BUTTON_B: return key_of(PadControl::kB, buttons_);
+    case SDL_CONTROLLER_BUTTON_X: return key_of(PadControl::kX, buttons_);
+    case SDL_CONTROLLER_BUTTON_START: return key_of(PadControl::kStart, buttons_);
+    case SDL_CONTROLLER_BUTTON_BACK: return key_of(PadControl::kBack, buttons_);
     default: return std::nullopt;
   }
 }
@@ -53,10 +44,10 @@ std::optional<PadInput::PcKey> PadInput::key_for_control(int control) const {
     return PcKey{bound.scan_code, bound.word};
   }
   switch (control) {
-    case kLeftStickLeft: return bios_key(scan::kLeft);
-    case kLeftStickRight: return bios_key(scan::kRight);
-    case kLeftStickUp: return bios_key(scan::kUp);
-    case kLeftStickDown: return bios_key(scan::kDown);
+    case kLeftStickLeft: return key_of(PadControl::kLeft, buttons_);
+    case kLeftStickRight: return key_of(PadControl::kRight, buttons_);
+    case kLeftStickUp: return key_of(PadControl::kUp, buttons_);
+    case kLeftStickDown: return key_of(PadControl::kDown, buttons_);
     default: return key_for_button(control);
   }
 }
