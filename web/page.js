@@ -335,11 +335,17 @@
     canvas.addEventListener('contextmenu', e => e.preventDefault());  // the right button turns
     document.addEventListener('pointerlockchange', () => send('CAPTURE'));
 
-    // The touch controls and the pads (touch.js, pads.js): a pad's controls
-    // by name, each press and release of its own (the front counts them),
-    // and text.
+    // The touch controls and the pads (touch.js, pads.js): a touch control
+    // by the pad control it is, a pad's control by the action the settings
+    // bind it to (the panel may be waiting for it), each press and release
+    // of its own (the front counts them), and text.
     const input = {
       hold(control, down) { send('PAD', codes ? codes[`PAD_${control}`] : -1, down ? 1 : 0); },
+      pad(control, down) {
+        if (down && settings.takePad(control)) return;
+        const action = settings.padAction(control);
+        if (action !== undefined) send('PAD_ACTION', action, down ? 1 : 0);
+      },
       text(string) { for (const c of string) send('TEXT', c.codePointAt(0)); },
       tap(code) {
         const key = keys.get(code);

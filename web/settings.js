@@ -1,14 +1,15 @@
 // The player's settings in the page, as the window keeps them in its file:
-// the keys of each of the program's actions, the PC keyboard's typematic
-// delay and rate, how the picture is shown (4:3, whole multiples, square
-// pixels) and the scanline look. Kept in the browser's storage
+// the keys and pad controls of each of the program's actions, the PC
+// keyboard's typematic delay and rate, how the picture is shown (4:3, whole
+// multiples, square pixels) and the scanline look. Kept in the browser's storage
 // (localStorage); changed in the Settings panel under the canvas, while the
 // game stands still (the canvas has lost the focus: the page's pause).
 //
-// A binding only changes which key of the page sends which PC key: the PC
-// still receives PC keys. page.js asks route() for each key, hands the
-// program's actions over (takeActions, from the browser front) and sends a
-// typematic change to the PC (onTypematic).
+// A binding only changes which key or pad control of the page sends which
+// PC key: the PC still receives PC keys. page.js asks route() for each key
+// and padAction() for each pad control (takePad() first, for the panel
+// waiting for one), hands the program's actions over (takeActions, from the
+// browser front) and sends a typematic change to the PC (onTypematic).
 'use strict';
 
 window.ZelbrockSettings = (() => {
@@ -22,21 +23,24 @@ window.ZelbrockSettings = (() => {
   });
   const RESERVED = new Set(['F1', 'F11', 'F12', 'CapsLock', 'NumLock', 'ScrollLock', 'Tab']);
 
-  let actions = [];  // {id, label, key, defaults: [code]} from the program
+  // From the program: {index, id, label, key, defaults: [code], padDefaults: [control]},
+  // and the pad controls' words by their names.
+  let actions = [];
+  let padLabels = new Map();
   let settings = load();
   let onTypematic = null;
 
   function defaults() {
-    return { keys: {}, typematic: { rate: 11, delay: 1 }, scale: '4:3', scanlines: false };
+    return { keys: {}, pad: {}, typematic: { rate: 11, delay: 1 }, scale: '4:3', scanlines: false };
   }
   function load() {
     const s = defaults();
     try {
       const stored = JSON.parse(localStorage.getItem(STORE) || '{}');
-      if (stored.keys && typeof stored.keys === 'object') {
-        for (const [id, codes] of Object.entries(stored.keys))
-          if (Array.isArray(codes) && codes.every(c => typeof c === 'string')) s.keys[id] = codes;
-      }
+      for (const kind of ['keys', 'pad'])
+        if (stored[kind] && typeof stored[kind] === 'object')
+          for (const [id, names] of Object.entries(stored[kind]))
+            if (Array.isArray(names) && names.every(n => typeof n === 'string')) s[kind][id] = names;
       const t = stored.typematic || {};
       if (Number.isInteger(t.rate) && t.rate >= 0 && t.rate < 32) s.typematic.rate = t.rate;
       if (Number.isInteger(t.delay) && t.delay >= 0 && t.delay < 4) s.typematic.delay = t.delay;
@@ -64,13 +68,28 @@ window.ZelbrockSettings = (() => {
     if (actions.some(a => a.defaults.includes(code))) return null;
     return undefined;
   }
-  function takeActions(text) {
-    actions = text.split('\n').filter(Boolean).map(line => {
-      const [id, label, key, codes] = line.split('\t');
-      return { id, label, key, defaults: codes.trim().split(' ').filter(Boolean) };
+  // The pad controls of action `a` now, and the action a control sends.
+  const padOf = a => settings.pad[a.id] || a.padDefaults;
+  function actionOfPad(control) {
+    return actions.find(a => padOf(a).includes(control));
+  }
+  // The front's number of the action the pad control `control` sends;
+  // undefined for a control bound to none, which sends nothing.
+  function padAction(control) {
+    return actionOfPad(control)?.index;
+  }
+  const words = list => (list || '').trim().split(' ').filter(Boolean);
+  function takeActions(text, padText = '') {
+    padLabels = new Map(padText.split('\n').filter(Boolean).map(line => line.split('\t')));
+    actions = text.split('\n').filter(Boolean).map((line, index) => {
+      const [id, label, key, codes, pad] = line.split('\t');
+      return { index, id, label, key, defaults: words(codes), padDefaults: words(pad) };
     }).filter(a => a.defaults.length);
-    for (const id of Object.keys(settings.keys))
-      if (!actions.some(a => a.id === id)) delete settings.keys[id];
+    for (const kind of ['keys', 'pad'])
+      for (const id of Object.keys(settings[kind]))
+        if (!actions.some(a => a.id === id)) delete settings[kind][id];
+    for (const [id, controls] of Object.entries(settings.pad))
+      settings.pad[id] = controls.filter(c => padLabels.has(c));
     build();
   }
 
@@ -131,7 +150,7 @@ window.ZelbrockSettings = (() => {
 
   // --- the panel -----------------------------------------------------------------------
 
-  let panel = null, capturing = null;
+  let panel = null, capturing = null, capturingPad = null;
   function element(tag, { dataset, ...props } = {}, ...children) {
     const e = Object.assign(document.createElement(tag), props);
     if (dataset) Object.assign(e.dataset, dataset);
@@ -166,10 +185,16 @@ window.ZelbrockSettings = (() => {
         element('td', { textContent: a.label }),
         element('td', { textContent: a.key }),
         element('td', { className: 'settings-keys', textContent: keysOf(a).join(', ') || '(none)' }),
+        element('td', { className: 'settings-pad',
+                        textContent: padOf(a).map(c => padLabels.get(c)).join(', ') || '(none)' }),
         element('td', {},
           element('button', { type: 'button', textContent: 'Add key', onclick: () => capture(a) }), ' ',
+          element('button', { type: 'button', textContent: 'Add pad control', onclick: () => capturePad(a) }), ' ',
           element('button', { type: 'button', textContent: 'Clear', onclick: () => {
-            settings.keys[a.id] = []; changed(); message(`${a.label}: no key now.`);
+            settings.keys[a.id] = [];
+            settings.pad[a.id] = [];
+            changed();
+            message(`${a.label}: no key or pad control now.`);
           } }))))),
       element('p', {},
         element('button', { type: 'button', textContent: 'Back to defaults', onclick: () => {
@@ -187,9 +212,39 @@ window.ZelbrockSettings = (() => {
   // and refused, Esc gives up.
   function capture(action) {
     capturing = action;
+    capturingPad = null;
     message(`Press a key for ${action.label} (${action.key}); Esc gives up.`);
   }
+  // The next pad control pressed is bound to `action`, as a key is; Esc
+  // gives up. A pad the browser has not shown the page yet is shown at its
+  // first press, which is taken then.
+  function capturePad(action) {
+    capturingPad = action;
+    capturing = null;
+    message(`Press a pad's button, trigger or stick direction for ${action.label} (${action.key}); Esc gives up.`);
+  }
+  // Whether the pressed pad control `control` was the panel's to bind.
+  function takePad(control) {
+    if (!capturingPad) return false;
+    const a = capturingPad, label = padLabels.get(control) || control;
+    capturingPad = null;
+    const other = actionOfPad(control);
+    if (other && other !== a) message(`${label} is bound to ${other.label} (${other.key}) already: not bound twice.`);
+    else if (other) message(`${label} sends ${a.key} already.`);
+    else {
+      settings.pad[a.id] = [...padOf(a), control];
+      changed();
+      message(`${label} now sends ${a.key}: ${a.label}.`);
+    }
+    return true;
+  }
   function onKey(e) {
+    if (capturingPad && e.code === 'Escape') {
+      e.preventDefault();
+      e.stopPropagation();
+      capturingPad = null;
+      return message('Nothing bound.');
+    }
     if (!capturing) return;
     e.preventDefault();
     e.stopPropagation();
@@ -209,7 +264,7 @@ window.ZelbrockSettings = (() => {
     panel = document.getElementById('settings-panel');
     panel.hidden = !show;
     document.getElementById('settings-button').setAttribute('aria-expanded', String(show));
-    capturing = null;
+    capturing = capturingPad = null;
     if (show) panel.querySelector('select')?.focus();
     applyPicture();
   }
@@ -228,6 +283,8 @@ window.ZelbrockSettings = (() => {
 
   return {
     route,
+    padAction,
+    takePad,
     takeActions,
     typematic: () => ({ ...settings.typematic }),
     onTypematic(callback) { onTypematic = callback; },

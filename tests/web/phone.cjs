@@ -8,7 +8,7 @@
 
 const {
   assert, pageUrl, launch, rgbaOf, canvasPixels, waitForScreen, runNative, filledCells, leftmost,
-  test, run,
+  fakeGamepad, tapPad, test, run,
 } = require('./support.cjs');
 
 const menu = rgbaOf(runNative('wait 500ms\nsnap menu\nkey Up\nkey Enter\n').snaps.menu);
@@ -185,28 +185,13 @@ test('a whole game by touch alone: the name typed in the page\'s field, the tabl
 test('a game on a pad: Start plays, the D-pad moves, Back ends, Start enters the table', async ({ browser }) => {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
   try {
-    // One standard pad whose buttons and stick the test sets.
-    await context.addInitScript(() => {
-      const pad = { index: 0, id: 'test pad', mapping: 'standard', connected: true,
-                    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-      navigator.getGamepads = () => [pad];
-      window.testPad = {
-        set(button, pressed) { pad.buttons[button] = { pressed, value: pressed ? 1 : 0 }; },
-        stick(x) { pad.axes[0] = x; },
-        connect() { window.dispatchEvent(Object.assign(new Event('gamepadconnected'), { gamepad: pad })); },
-      };
-    });
+    await fakeGamepad(context);
     const page = await context.newPage();
     page.on('pageerror', e => console.log('page error:', e.message));
     await page.goto(pageUrl());
     assert.ok(await waitForScreen(page, menu), 'no menu');
     await page.evaluate(() => window.testPad.connect());
-    const tap = async (button, ms = 80) => {
-      await page.evaluate(b => window.testPad.set(b, true), button);
-      await page.waitForTimeout(ms);
-      await page.evaluate(b => window.testPad.set(b, false), button);
-      await page.waitForTimeout(120);
-    };
+    const tap = button => tapPad(page, button);
     const START = 9, BACK = 8, LEFT = 14;
     await tap(START);
     const start = await pieceCells(page);

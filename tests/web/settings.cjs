@@ -1,14 +1,15 @@
 // The page's settings panel, as a player uses it: the game stands still
-// while it is open; a key bound to an action sends the action's PC key; the
-// picture modes size the canvas; everything is kept over a reload, and
-// "Back to defaults" undoes it; the key repeat reaches the PC.
+// while it is open; a key or a pad's button bound to an action sends the
+// action's PC key; the picture modes size the canvas; everything is kept
+// over a reload, and "Back to defaults" undoes it; the key repeat reaches
+// the PC.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const {
   assert, env, pageUrl, launch, defaultColours, rgbaOf, canvasPixels, waitForScreen, runNative,
-  test, run,
+  fakeGamepad, tapPad, test, run,
 } = require('./support.cjs');
 
 const colours = defaultColours();
@@ -150,6 +151,65 @@ test('the key repeat set in the panel reaches the PC at once, and at power-on af
   assert.ok(afterReload >= 3, `moved ${afterReload} after the reload`);
   await page.keyboard.press('Escape');
   await page.evaluate(() => localStorage.clear());
+});
+
+test('a pad button bound to Choose starts a game, one bound elsewhere is refused; kept over a reload, cleared, back to defaults', async ({ browser }) => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  await fakeGamepad(context);
+  const page = await context.newPage();
+  const A = 0, Y = 3, START = 9;
+  const choosePad = () => page.textContent('tr[data-action="choose"] .settings-pad');
+  const load = async () => {
+    assert.ok(await waitForScreen(page, menu), 'no menu');
+    await page.evaluate(() => window.testPad.connect());
+  };
+  try {
+    page.on('pageerror', e => console.log('page error:', e.message));
+    await page.goto(pageUrl());
+    await load();
+    await page.focus('#screen');
+    await tapPad(page, Y);
+    await page.waitForTimeout(800);
+    assert.ok(sameScreen(await canvasPixels(page), menu), 'Y does nothing before it is bound');
+
+    await openPanel(page);
+    assert.equal(await choosePad(), 'Pad Start');
+    await page.click('tr[data-action="choose"] >> text=Add pad control');
+    await tapPad(page, A);
+    assert.match(await said(page), /Pad A is bound to Turn clockwise \(x\) already/);
+    await page.click('tr[data-action="choose"] >> text=Add pad control');
+    await tapPad(page, Y);
+    assert.match(await said(page), /Pad Y now sends Enter/);
+    assert.equal(await choosePad(), 'Pad Start, Pad Y');
+    await closePanel(page);
+    await tapPad(page, Y);
+    await page.waitForTimeout(1500);
+    assert.ok(!sameScreen(await canvasPixels(page), menu), 'Y chose "Play It"');
+
+    await page.reload();
+    await load();
+    await openPanel(page);
+    assert.equal(await choosePad(), 'Pad Start, Pad Y', 'the binding is not kept over a reload');
+    await page.click('tr[data-action="choose"] >> text=Clear');
+    assert.equal(await choosePad(), '(none)');
+    await closePanel(page);
+    await tapPad(page, START);
+    await page.waitForTimeout(800);
+    assert.ok(sameScreen(await canvasPixels(page), menu), 'Start still chooses once cleared');
+    await tapPad(page, Y);
+    await page.waitForTimeout(800);
+    assert.ok(sameScreen(await canvasPixels(page), menu), 'Y still chooses once cleared');
+
+    await openPanel(page);
+    await page.click('text=Back to defaults');
+    assert.equal(await choosePad(), 'Pad Start');
+    await closePanel(page);
+    await tapPad(page, START);
+    await page.waitForTimeout(1500);
+    assert.ok(!sameScreen(await canvasPixels(page), menu), 'Start does not choose after back to defaults');
+  } finally {
+    await context.close();
+  }
 });
 
 run(async () => {

@@ -144,6 +144,32 @@ function runNative(script, { files = {}, args = [] } = {}) {
   }
 }
 
+// --- a game pad ------------------------------------------------------------------
+
+// One standard pad in every page of `context`, through a faked Gamepad API:
+// the page's window.testPad sets its buttons and its left stick's x, and
+// connect() says it is there, as a browser does at the pad's first press.
+function fakeGamepad(context) {
+  return context.addInitScript(() => {
+    const pad = { index: 0, id: 'test pad', mapping: 'standard', connected: true,
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    navigator.getGamepads = () => [pad];
+    window.testPad = {
+      set(button, pressed) { pad.buttons[button] = { pressed, value: pressed ? 1 : 0 }; },
+      stick(x) { pad.axes[0] = x; },
+      connect() { window.dispatchEvent(Object.assign(new Event('gamepadconnected'), { gamepad: pad })); },
+    };
+  });
+}
+// The faked pad's button `button` pressed for `ms`, then a moment for the
+// page to read the release.
+async function tapPad(page, button, ms = 80) {
+  await page.evaluate(b => window.testPad.set(b, true), button);
+  await page.waitForTimeout(ms);
+  await page.evaluate(b => window.testPad.set(b, false), button);
+  await page.waitForTimeout(120);
+}
+
 // --- running the tests ---------------------------------------------------------
 
 const cases = [];
@@ -174,5 +200,5 @@ async function run(setUp, tearDown) {
 
 module.exports = {
   assert, env, pagePath, pageUrl, launch, defaultColours, rgbaOf, canvasPixels, waitForScreen,
-  writePng, runNative, filledCells, leftmost, test, run,
+  writePng, runNative, filledCells, leftmost, fakeGamepad, tapPad, test, run,
 };

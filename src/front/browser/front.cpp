@@ -88,9 +88,10 @@ EM_JS(void, zb_page_take_keys, (const char* keys, const char* codes), {
   Module.page.takeKeys(UTF8ToString(keys), UTF8ToString(codes));
 });
 
-// The program's actions for the page's settings, a line each (action_table).
-EM_JS(void, zb_page_take_actions, (const char* actions), {
-  if (Module.page.takeActions) Module.page.takeActions(UTF8ToString(actions));
+// The program's actions for the page's settings, a line each (action_table),
+// and the pad controls they may be bound to (pad_control_table).
+EM_JS(void, zb_page_take_actions, (const char* actions, const char* pad_controls), {
+  if (Module.page.takeActions) Module.page.takeActions(UTF8ToString(actions), UTF8ToString(pad_controls));
 });
 
 // The player's typematic setting, rate | delay << 8; -1 for none.
@@ -110,7 +111,7 @@ constexpr std::uint64_t kMs = 1'000'000;
 // The page's events (web/page.js queues them), each with four numbers.
 enum EventType {
   kKeyDown = 1, kKeyUp, kPointerAt, kPointerBy, kButton, kCapture, kPointerLeft, kTypematic, kPad,
-  kText
+  kText, kPadAction
 };
 // The bits of a key event's modifier state.
 constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4, kAltGraphBit = 8, kMetaBit = 16,
@@ -145,7 +146,7 @@ std::string event_codes(int text_length) {
       {"CTRL", kCtrlBit},
       {"ALT", kAltBit},           {"ALT_GRAPH", kAltGraphBit}, {"META", kMetaBit},
       {"CAPS_LOCK", kCapsLockOnBit}, {"NUM_LOCK", kNumLockOnBit}, {"NAMED_KEY", kNamedKey},
-      {"NO_TEXT", kNoText}, {"PAD", kPad}, {"TEXT", kText}};
+      {"NO_TEXT", kNoText}, {"PAD", kPad}, {"TEXT", kText}, {"PAD_ACTION", kPadAction}};
   std::string t;
   for (const auto& [name, value] : codes) t += std::string(name) + " " + std::to_string(value) + "\n";
   t += "TEXT_LENGTH " + std::to_string(text_length) + "\n";
@@ -159,17 +160,30 @@ std::string event_codes(int text_length) {
 // The program's actions as the page's settings list them, a line each, the
 // fields parted by tabs: the action's name, its words, the PC key it sends
 // as a script names it, and the page's codes of the keys that send it by
-// default (its own places), parted by spaces.
-std::string action_table(const std::vector<pc::KeyAction>& actions) {
-  const Bindings bindings(actions, {});
+// default (its own places), parted by spaces; then the pad controls that
+// send it by default, by their names (pad_control_table), parted by spaces.
+// A PAD_ACTION event names an action by its line.
+std::string action_table(const Bindings& bindings) {
   std::string t;
   for (std::size_t a = 0; a < bindings.actions().size(); ++a) {
     const pc::KeyAction& action = bindings.actions()[a].action;
     t += action.id + "\t" + action.label + "\t" + action.key + "\t";
     for (const std::string& code : bindings.default_keys_of(int(a)))
       if (pc_scan_code_for(code) != 0) t += code + " ";
+    t += "\t";
+    for (int control : bindings.default_pad_of(int(a)))
+      t += std::string(pad_control_names()[std::size_t(control)].id) + " ";
     t += "\n";
   }
+  return t;
+}
+
+// A pad's controls, a line each: the name the settings keep (the settings
+// file's, SDL's) and the words the panel shows, parted by a tab.
+std::string pad_control_table() {
+  std::string t;
+  for (const PadControlName& control : pad_control_names())
+    t += std::string(control.id) + "\t" + control.label + "\n";
   return t;
 }
 
@@ -199,7 +213,10 @@ BrowserFront::BrowserFront(const pc::ProgramInfo& info)
       pad_(info.pad) {
   zb_page_take_keys(key_table(keys_typing(info.alt_keys)).c_str(),
                     event_codes(info.text_length).c_str());
-  zb_page_take_actions(action_table(info.actions).c_str());
+  const Bindings bindings(info.actions, info.pad);
+  actions_ = bindings.actions();
+  action_holds_.assign(actions_.size(), 0);
+  zb_page_take_actions(action_table(bindings).c_str(), pad_control_table().c_str());
 }
 
 std::uint64_t BrowserFront::real_now() const {
@@ -308,6 +325,7 @@ bool BrowserFront::pump() {
       case kKeyDown: on_key_down(e[0], e[1], e[2]); break;
       case kKeyUp: on_key_up(e[0]); break;
       case kPad: on_pad(e[0], e[1] != 0); break;
+      case kPadAction: on_pad_action(e[0], e[1] != 0); break;
       case kText: on_text(e[0]); break;
       case kPointerAt: on_pointer_at(e[0], e[1], e[2], e[3]); break;
       case kPointerBy: on_pointer_by(e[0], e[1], e[2], e[3]); break;
@@ -358,10 +376,10 @@ void BrowserFront::on_key_up(int key) {
   pc_.let_go(browser_keys()[key].scan_code);
 }
 
-// A pad's control, held by a touch control or a Gamepad API pad (each
-// sends its own press and release), holds its PC key down; the key goes up
-// with the last of them. A release the PC never saw the press of (it was
-// let go while away) lets go of nothing.
+// A pad's control held by a touch control (each sends its own press and
+// release) holds its PC key down; the key goes up with the last of them. A
+// release the PC never saw the press of (it was let go while away) lets go
+// of nothing.
 void BrowserFront::on_pad(int control, bool down) {
   if (control < 0 || control >= kPadKeyControls) return;
   auto key = pad_key(PadControl(control), pad_);
@@ -371,6 +389,21 @@ void BrowserFront::on_pad(int control, bool down) {
     if (holds++ == 0 && pc_.hold(key->scan_code)) pc_.press(key->scan_code, key->word);
   } else if (holds > 0 && --holds == 0) {
     pc_.let_go(key->scan_code);
+  }
+}
+
+// A pad's control bound to `action` in the page's settings holds the
+// action's PC key down, as a pad does in the window; the key goes up with
+// the last control holding the action, and a release unseen as above lets
+// go of nothing.
+void BrowserFront::on_pad_action(int action, bool down) {
+  if (action < 0 || std::size_t(action) >= actions_.size()) return;
+  const BoundAction& bound = actions_[std::size_t(action)];
+  int& holds = action_holds_[std::size_t(action)];
+  if (down) {
+    if (holds++ == 0 && pc_.hold(bound.scan_code)) pc_.press(bound.scan_code, bound.word);
+  } else if (holds > 0 && --holds == 0) {
+    pc_.let_go(bound.scan_code);
   }
 }
 
@@ -388,6 +421,7 @@ void BrowserFront::match_lock_keys(int modifiers) {
 void BrowserFront::release_everything() {
   std::fill(key_down_.begin(), key_down_.end(), false);
   pad_holds_.fill(0);
+  std::fill(action_holds_.begin(), action_holds_.end(), 0);
   buttons_ = 0;
   pc_.release_everything();
 }

@@ -13,8 +13,10 @@
 // it for the run.
 //
 // Besides the keyboard and the pointer, the page sends a pad's controls (its
-// touch controls and the Gamepad API's pads: pad_keys.hpp, with the keys the
-// program names for A, B and X) and text typed into its text field. While
+// touch controls: pad_keys.hpp, with the keys the program names for A, B and
+// X), the actions the Gamepad API's pads are bound to in the page's settings
+// (each the PC key the action is, as front/bindings.hpp has them), and text
+// typed into its text field. While
 // the program is blocked in a key wait (it waits for text), the page is told
 // so, to offer that field to a player without a keyboard.
 //
@@ -31,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "front/bindings.hpp"
 #include "front/paced_front.hpp"
 #include "front/pad_keys.hpp"
 #include "front/pc_input.hpp"
@@ -102,6 +105,7 @@ class BrowserFront : public PacedFront {
   void on_key_down(int key, int text, int modifiers);
   void on_key_up(int key);
   void on_pad(int control, bool down);
+  void on_pad_action(int action, bool down);
   void on_text(int code_point);
   void tell_key_wait(bool waiting);
   void on_pointer_at(int x, int y, int width, int height);
@@ -115,7 +119,9 @@ class BrowserFront : public PacedFront {
   std::vector<bool> key_down_;  // by the page's key number (browser_keys())
   std::uint16_t buttons_ = 0;   // as the page's pointer holds them
   const pc::PadButtons pad_;
-  std::array<int, kPadKeyControls> pad_holds_{};  // by the page's touch controls and pads
+  std::array<int, kPadKeyControls> pad_holds_{};  // by the page's touch controls
+  std::vector<BoundAction> actions_;  // the program's, by the page's action number
+  std::vector<int> action_holds_;     // by the page's pads
   bool key_wait_told_ = false;
   std::uint64_t last_key_wait_ns_ = 0;  // real time
 };
