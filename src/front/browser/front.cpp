@@ -45,7 +45,7 @@ EM_ASYNC_JS(void, zb_page_wait_until_back, (), {
 EM_JS(int, zb_page_open_canvas, (), { return Module.page.openCanvas() ? 1 : 0; });
 EM_JS(void, zb_page_close_canvas, (), { Module.page.closeCanvas(); });
 
-// Rows `first_row` to `first_row + rows` of the 320 x 200 RGBA image at
+// `rows` rows from `first_row` on of the 320 x 200 RGBA image at
 // `rgba` onto the canvas, the page reading them where they lie in the
 // program's memory; with them the emulated clock (ms) and how often it
 // jumped to catch up with real time, for the benchmarks.
