@@ -62,7 +62,9 @@
     // page's compositing, which costs the renderer and the GPU process less
     // (bench/README.md, the page).
     const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
-    const image = context ? context.createImageData(320, 200) : null;
+    // The front's image, read where it lies in the program's memory (no
+    // copy a frame); made again when that memory has grown (a new buffer).
+    let image = null;
     // What the front hands over as it starts (front/browser/front.cpp): its
     // keys, KeyboardEvent.code -> { index, takes, takesWithAlt }, and the
     // numbers of the events it reads and of their modifier bits, by name.
@@ -76,15 +78,16 @@
       paused: false,
       wake: null,  // set while the program sleeps: wakes it early
       onFrame: null,  // a test's hook, called after each frame drawn
-      openCanvas() { return image !== null; },
+      openCanvas() { return context !== null; },
       closeCanvas() {
         context.fillStyle = '#000';
         context.fillRect(0, 0, 320, 200);
       },
       clock: null,  // the PC's clock at the last frame: { emulatedMs, jumps } (benchmarks)
-      present(rgba, emulatedMs, jumps) {
-        image.data.set(rgba);
-        context.putImageData(image, 0, 0);
+      present(memory, address, firstRow, rows, emulatedMs, jumps) {
+        if (!image || image.data.buffer !== memory || image.data.byteOffset !== address)
+          image = new ImageData(new Uint8ClampedArray(memory, address, 320 * 200 * 4), 320, 200);
+        context.putImageData(image, 0, 0, 0, firstRow, 320, rows);
         page.clock = { emulatedMs, jumps };
         if (page.onFrame) page.onFrame(performance.now());
       },

@@ -45,10 +45,12 @@ EM_ASYNC_JS(void, zb_page_wait_until_back, (), {
 EM_JS(int, zb_page_open_canvas, (), { return Module.page.openCanvas() ? 1 : 0; });
 EM_JS(void, zb_page_close_canvas, (), { Module.page.closeCanvas(); });
 
-// 320 x 200 RGBA pixels onto the canvas; with them the emulated clock (ms)
-// and how often it jumped to catch up with real time, for the benchmarks.
-EM_JS(void, zb_page_present, (const void* rgba, int bytes, double emulated_ms, int jumps), {
-  Module.page.present(HEAPU8.subarray(rgba, rgba + bytes), emulated_ms, jumps);
+// `rows` rows from `first_row` on of the 320 x 200 RGBA image at
+// `rgba` onto the canvas, the page reading them where they lie in the
+// program's memory; with them the emulated clock (ms) and how often it
+// jumped to catch up with real time, for the benchmarks.
+EM_JS(void, zb_page_present, (const void* rgba, int first_row, int rows, double emulated_ms, int jumps), {
+  Module.page.present(HEAPU8.buffer, rgba, first_row, rows, emulated_ms, jumps);
 });
 
 // The host's own pointer over the canvas: hidden while the driver's shows.
@@ -462,7 +464,13 @@ void BrowserFront::maybe_present(std::uint64_t real_ns) {
       presenter_.forced() || cursor.visible != presenter_.presented_cursor().visible;
   presenter_.draw(rows, cursor);
   if (arrow_changed) zb_page_hide_pointer(cursor.visible);  // one arrow, not two
-  zb_page_present(presenter_.image(), int(pc::kScreenBytes * sizeof(std::uint32_t)),
+  // The canvas keeps the rows that did not change: only the band from the
+  // first changed row to the last goes to it, which is what the browser
+  // copies and uploads.
+  int first = 0, last = pc::kScreenHeight - 1;
+  while (!rows[std::size_t(first)]) ++first;
+  while (!rows[std::size_t(last)]) --last;
+  zb_page_present(presenter_.image(), first, last - first + 1,
                   double(pc::machine().clock.now_ns()) / 1e6, int(clock_jumps_));
   note_activity();
   presenter_.presented(cursor);
