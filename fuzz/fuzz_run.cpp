@@ -14,18 +14,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "fuzz_support.hpp"
-#include "media/font.hpp"
 #include "pc/dos.hpp"
 #include "pc/machine.hpp"
 #include "session/headless.hpp"
 #include "shell/program.hpp"
-#include "state/game_state.hpp"
+#include "shell/program_info.hpp"
 
 namespace {
 
@@ -46,23 +44,6 @@ class BudgetFront : public session::HeadlessFront {
   std::optional<std::string> write_snapshot(const std::string&) override { return std::nullopt; }
 };
 
-// The program's globals as a fresh start finds them (the heap they pointed
-// into was given back after the run before).
-void fresh_program_state() {
-  using namespace zelbrock;
-  font = font2 = nullptr;
-  xfontsize = yfontsize = xfontsize2 = yfontsize2 = 0;
-  std::memset(map, 0, sizeof map);
-  activeshape = shapetype{};
-  score = 0;
-  lines_cleared = level = starting_level = 0;
-  game_style = 0;
-  starting_delay = delay_size = 0;
-  zerox = zeroy = 0;
-  std::memset(chunkpic, 0, sizeof chunkpic);
-  std::memset(backgpic, 0, sizeof backgpic);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string save = zb_fuzz::scratch_directory();
   std::remove((save + "/HSCR.DAT").c_str());
   std::remove((save + "/HSCR.NEW").c_str());
-  fresh_program_state();
+  // The program's globals as a fresh start finds them (the heap they
+  // pointed into was given back after the run before).
+  static const pc::ProgramInfo info = zelbrock::program_info();
+  info.reloaded();
 
   BudgetFront front(std::get<session::Script>(std::move(parsed)));
   pc::PowerOnSettings settings;

@@ -46,14 +46,8 @@ int watch_on_canvas(pc::PowerOnSettings settings, pc::Program program, const pc:
   if (auto elsewhere = session::made_elsewhere(script)) said.push_back(*elsewhere);
   for (const std::string& line : said) std::fprintf(stderr, "zelbrock: %s\n", line.c_str());
   settings.directories.save = scratch.path();
-  session::Viewer::Replay replay;
-  replay.name = "the replay";
-  replay.epoch_seconds = settings.epoch_seconds;
-  replay.mouse_present = settings.mouse_present;
-  replay.typematic = settings.typematic;
-  replay.starting_files = files;
-  replay.script = std::move(script);
-  replay.text = std::move(text);
+  session::Viewer::Replay replay =
+      session::Viewer::Replay::of("the replay", std::move(script), std::move(text), settings, files);
   int status = 0;
   {
     front::BrowserFront front(info);

@@ -8,6 +8,7 @@
 #include "front/video/progress.hpp"
 #include "launch/boot.hpp"
 #include "pc/vga.hpp"
+#include "session/script.hpp"
 #include "session/starting_files.hpp"
 
 namespace launch {
@@ -63,7 +64,7 @@ int export_video(const VideoChoice& choice, session::Script script, pc::PowerOnS
   const int width = pc::kScreenWidth * int(choice.scale), height = pc::kScreenHeight * int(choice.scale);
   std::fprintf(stderr, "%s: wrote %s: %s, %d x %d, %llu pictures, %s of emulated time\n", kName,
                choice.path.c_str(), front::video_kind_name(kind), width, height,
-               static_cast<unsigned long long>(front.pictures()), front::minutes_text(end_ns).c_str());
+               static_cast<unsigned long long>(front.pictures()), session::moment_text(end_ns).c_str());
   return status;
 }
 

@@ -71,15 +71,10 @@ int watch_replay(const WatchChoice& choice, front::WindowOptions options,
   const std::optional<std::string> elsewhere = session::made_elsewhere(script);
   if (elsewhere) std::fprintf(stderr, "%s: %s\n", kName, elsewhere->c_str());
 
-  session::Viewer::Replay replay;
-  replay.name = std::filesystem::path(choice.path).filename().string();
-  if (replay.name.empty()) replay.name = choice.path;
-  replay.epoch_seconds = settings.epoch_seconds;
-  replay.mouse_present = settings.mouse_present;
-  replay.typematic = settings.typematic;
-  replay.starting_files = files;
-  replay.script = std::move(script);
-  replay.text = std::move(text);
+  std::string name = std::filesystem::path(choice.path).filename().string();
+  if (name.empty()) name = choice.path;
+  session::Viewer::Replay replay = session::Viewer::Replay::of(
+      std::move(name), std::move(script), std::move(text), settings, files);
   options.replay_name = replay.name;
 
   int status = 0;

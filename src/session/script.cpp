@@ -545,6 +545,15 @@ std::string file_lines(const std::string& name, const std::string& bytes) {
   return lines;
 }
 
+std::string moment_text(std::uint64_t ns) {
+  const std::uint64_t ms = ns / 1'000'000;
+  char text[40];
+  std::snprintf(text, sizeof text, "%llu:%02llu.%03llu", static_cast<unsigned long long>(ms / 60000),
+                static_cast<unsigned long long>(ms / 1000 % 60),
+                static_cast<unsigned long long>(ms % 1000));
+  return text;
+}
+
 std::uint64_t script_length_ns(const Script& script) {
   std::uint64_t ns = script.trailing_wait_ns;
   for (const ScriptStep& s : script.steps) {

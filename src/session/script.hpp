@@ -117,6 +117,9 @@ struct Script {
 // when no key waits for room in the keyboard buffer (a recording's keys
 // never do).
 std::uint64_t script_length_ns(const Script& script);
+// An emulated moment or length as the program's messages give it:
+// m:ss.mmm ("1:23.000").
+std::string moment_text(std::uint64_t ns);
 
 // The range of `time EPOCH` (and of the fronts' --time): seconds since 1970,
 // whatever a host's 64-bit clock may say.

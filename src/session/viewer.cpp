@@ -59,15 +59,6 @@ std::optional<std::pair<std::string, std::uint64_t>> continued_from(const Script
   return std::nullopt;
 }
 
-std::string clock_text(std::uint64_t ns) {
-  const std::uint64_t ms = ns / 1'000'000;
-  char text[40];
-  std::snprintf(text, sizeof text, "%llu:%02llu.%03llu", static_cast<unsigned long long>(ms / 60000),
-                static_cast<unsigned long long>(ms / 1000 % 60),
-                static_cast<unsigned long long>(ms % 1000));
-  return text;
-}
-
 }  // namespace
 
 Viewer::Viewer(pc::Front& shown, ViewHost& host, Replay replay, MakeRecorder make_recorder)
@@ -332,6 +323,20 @@ std::uint64_t Viewer::position_ns() const {
   return pc::machine().clock.now_ns();
 }
 
+Viewer::Replay Viewer::Replay::of(std::string name, Script script, std::string text,
+                                  const pc::PowerOnSettings& settings,
+                                  std::vector<CarriedFile> files) {
+  Replay replay;
+  replay.script = std::move(script);
+  replay.text = std::move(text);
+  replay.name = std::move(name);
+  replay.epoch_seconds = settings.epoch_seconds;
+  replay.mouse_present = settings.mouse_present;
+  replay.typematic = settings.typematic;
+  replay.starting_files = std::move(files);
+  return replay;
+}
+
 std::uint64_t Viewer::length_ns() const {
   return std::max(length_ns_, pc::machine().clock.now_ns());
 }
@@ -341,7 +346,7 @@ std::string Viewer::continued_preamble(std::uint64_t& spans_ns) const {
   spans_ns = now;
   std::string text = std::string("# A session of ") + pc::program_version() +
                      ", continued by a player from the replay " + replay_.name + " at " +
-                     clock_text(now) +
+                     moment_text(now) +
                      ".\n"
                      "# Replay it with zelbrock-headless FILE or zelbrock --replay FILE; it carries\n"
                      "# the files the replay's save directory started with.\n";

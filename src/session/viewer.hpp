@@ -91,6 +91,11 @@ class Viewer : public pc::Front, private pc::InputTap {
     bool mouse_present = true;
     pc::Typematic typematic;
     std::vector<CarriedFile> starting_files;
+
+    // The replay of `script` (read as `text`), known as `name`, as
+    // `settings` power it on, its save directory holding `files` at first.
+    static Replay of(std::string name, Script script, std::string text,
+                     const pc::PowerOnSettings& settings, std::vector<CarriedFile> files);
   };
   // Where a take-over writes the continued replay: a recorder for it, or
   // null with what went wrong in the string.

@@ -5,16 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace front {
+#include "session/script.hpp"
 
-std::string minutes_text(std::uint64_t ns) {
-  const std::uint64_t ms = ns / 1'000'000;
-  char text[32];
-  std::snprintf(text, sizeof text, "%llu:%02llu.%03llu", static_cast<unsigned long long>(ms / 60000),
-                static_cast<unsigned long long>(ms / 1000 % 60),
-                static_cast<unsigned long long>(ms % 1000));
-  return text;
-}
+namespace front {
 
 ProgressLine::ProgressLine(std::string prefix, std::uint64_t length_ns)
     : prefix_(std::move(prefix)), length_ns_(length_ns), terminal_(isatty(STDERR_FILENO) == 1) {}
@@ -25,8 +18,8 @@ void ProgressLine::at(std::uint64_t now_ns) {
   if (real < next_) return;
   next_ = real + std::chrono::milliseconds(250);
   const int percent = length_ns_ ? int(std::min<std::uint64_t>(100, now_ns * 100 / length_ns_)) : 0;
-  std::fprintf(stderr, "\r%s: %s of %s (%d %%)  ", prefix_.c_str(), minutes_text(now_ns).c_str(),
-               minutes_text(length_ns_).c_str(), percent);
+  std::fprintf(stderr, "\r%s: %s of %s (%d %%)  ", prefix_.c_str(), session::moment_text(now_ns).c_str(),
+               session::moment_text(length_ns_).c_str(), percent);
   written_ = true;
 }
 

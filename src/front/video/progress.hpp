@@ -9,9 +9,6 @@
 
 namespace front {
 
-// m:ss.mmm of emulated time.
-std::string minutes_text(std::uint64_t ns);
-
 class ProgressLine {
  public:
   ProgressLine(std::string prefix, std::uint64_t length_ns);

@@ -222,6 +222,20 @@ bool WindowFront::wait_once(std::uint64_t real_deadline) {
   return true;
 }
 
+// One turn of a hold (the focus pause, the settings screen, a replay's
+// viewer), where the PC stands still: the next event handled, waited for up
+// to `wait_ms` (pads are polled, as SDL cannot wait on them); then the
+// window looked at. True when an event came.
+bool WindowFront::next_held_event(int wait_ms) {
+  SDL_Event event;
+  const bool pads = SDL_NumJoysticks() > 0;
+  const bool got = pads ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, wait_ms) != 0;
+  if (got) handle(event);
+  else if (pads) std::this_thread::sleep_for(std::chrono::nanoseconds(kPadPollNs));
+  check_window_still_there();
+  return got;
+}
+
 void WindowFront::handle(const SDL_Event& event) {
   if (event.type == SDL_MOUSEMOTION && !input_.captured())
     pointer_seen_at(event.motion.x, event.motion.y);
@@ -411,12 +425,7 @@ void WindowFront::hold_for_settings() {
   presenter_.force();
   present();
   while (!settings_screen_->closed()) {
-    SDL_Event event;
-    bool got = SDL_NumJoysticks() > 0 ? SDL_PollEvent(&event) != 0
-                                      : SDL_WaitEventTimeout(&event, kPausedWaitMs) != 0;
-    if (got) handle(event);
-    else if (SDL_NumJoysticks() > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(kPadPollNs));
-    check_window_still_there();
+    next_held_event(kPausedWaitMs);
     const std::uint64_t real = real_now_ns();
     if (settings_screen_->tick(real) || notice_.run_out(real)) presenter_.force();
     screen_.set_picture(settings_.picture, settings_.scanlines);
@@ -473,12 +482,7 @@ void WindowFront::hold_while_unfocused() {
   presenter_.force();
   present();
   while (focus_.pausing()) {
-    SDL_Event event;
-    bool got = SDL_NumJoysticks() > 0 ? SDL_PollEvent(&event) != 0
-                                      : SDL_WaitEventTimeout(&event, kPausedWaitMs) != 0;
-    if (got) handle(event);
-    else if (SDL_NumJoysticks() > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(kPadPollNs));
-    check_window_still_there();
+    next_held_event(kPausedWaitMs);
     if (notice_.run_out(real_now_ns())) presenter_.force();
     if (presenter_.forced() && focus_.pausing()) present();
   }
@@ -520,16 +524,10 @@ void WindowFront::hold_while(const std::function<bool()>& held) {
   presenter_.force();
   present();
   while (held()) {
-    SDL_Event event;
-    const bool pads = SDL_NumJoysticks() > 0;
-    const bool got = pads ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, kViewerWaitMs) != 0;
-    if (got) {
-      handle(event);
+    if (next_held_event(kViewerWaitMs)) {
+      SDL_Event event;
       while (held() && SDL_PollEvent(&event)) handle(event);
-    } else if (pads) {
-      std::this_thread::sleep_for(std::chrono::nanoseconds(kPadPollNs));
     }
-    check_window_still_there();
     const std::uint64_t real = real_now_ns();
     if (notice_.run_out(real) || (viewer_ && viewer_->wants_present(real))) presenter_.force();
     if (presenter_.forced()) present();

@@ -140,6 +140,7 @@ class WindowFront : public PacedFront {
   // Events.
   bool wait_for_events(std::uint64_t real_deadline);
   bool wait_once(std::uint64_t real_deadline);
+  bool next_held_event(int wait_ms);
   void handle(const SDL_Event& event);
   void on_window_event(const SDL_WindowEvent& event);
   bool pointer_leaves_next() const;
