@@ -14,8 +14,9 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 
 # What building the page and testing it in a browser needs besides the build's:
 # Debian's emscripten (its Node wants Debian's Node modules, NODE_PATH), and
-# chromium for the browser tests, which npm fills with playwright-core.
-WEB_PACKAGES=(emscripten nodejs chromium)
+# terser, which minifies the page's scripts; chromium for the browser tests,
+# which npm fills with playwright-core.
+WEB_PACKAGES=(emscripten nodejs terser chromium)
 
 # What the tests need besides the build's, the package's and the page's: the
 # validators, man and lintian of tests/install, and an X server with the

@@ -7,14 +7,34 @@
 #   file of its own (SERVED_PROGRAM, beside its WebAssembly), the icons, the
 #   manifest and the service worker, which keeps every file of this version
 #   under a name made from what they hold.
+# The scripts, the program's and the page's, go in minified (TERSER).
 # Each page carries a Content-Security-Policy that lets in only its own
 # inline style sheet and scripts, by their hashes.
 #   cmake -DTEMPLATE=... -DSTYLES=a.css|b.css -DPAGE_SCRIPTS=a.js|b.js -DICONS=a.png|b.png
 #         -DPROGRAM=... -DOUTPUT=... -DSERVED_PROGRAM=... -DSERVED=... -DMANIFEST=... -DWORKER=...
-#         -P assemble_page.cmake
+#         -DTERSER=... -P assemble_page.cmake
 cmake_minimum_required(VERSION 3.25)  # the new policies: the program's text goes in as it is
+
+# The script in the file `source`, minified, into the variable `out`.
+# Top-level names stay as they are: the page's scripts share them, and the
+# program's factory is called by name. Debian's terser finds its modules
+# among Debian's Node modules.
+function(minified source out)
+  set(file ${OUTPUT}.minified.part)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+            ${TERSER} ${source} --compress --mangle --output ${file}
+    RESULT_VARIABLE failed ERROR_VARIABLE errors)
+  if(failed)
+    message(FATAL_ERROR "cannot minify ${source} (${TERSER}): ${errors}")
+  endif()
+  file(READ ${file} text)
+  file(REMOVE ${file})
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 file(READ ${TEMPLATE} template)
-file(READ ${PROGRAM} program)
+minified(${PROGRAM} program)
 set(style "")
 set(page_script "")
 string(REPLACE "|" ";" style_files "${STYLES}")
@@ -28,6 +48,9 @@ foreach(file IN LISTS script_files)
   file(READ ${file} text)
   string(APPEND page_script "${text}")
 endforeach()
+file(WRITE ${OUTPUT}.scripts.part "${page_script}")
+minified(${OUTPUT}.scripts.part page_script)
+file(REMOVE ${OUTPUT}.scripts.part)
 foreach(part program page_script)
   string(TOLOWER "${${part}}" lower)
   string(FIND "${lower}" "</script" at)
@@ -101,6 +124,10 @@ set(program_tag "<script src=\"${program_name}\"></script>")
 fill(html)
 file(WRITE ${SERVED}/index.html.part "${html}")
 file(RENAME ${SERVED}/index.html.part ${SERVED}/index.html)
+minified(${SERVED_PROGRAM} served_program)
+file(WRITE ${SERVED}/${program_name} "${served_program}")
+get_filename_component(program_dir ${SERVED_PROGRAM} DIRECTORY)
+file(COPY ${program_dir}/${wasm_name} DESTINATION ${SERVED})
 set(files "index.html" "${program_name}" "${wasm_name}" "manifest.webmanifest")
 foreach(icon IN LISTS icon_files)
   get_filename_component(name ${icon} NAME)

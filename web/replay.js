@@ -1,7 +1,8 @@
 // Replays in the page: every session is recorded from power-on in the
 // script format of docs/headless.md (the program writes it into its memory
 // file system); once a game is over the page offers "Download the replay"
-// and "Copy a link". A link carries the whole replay in the address's
+// and "Copy a link" (and "Video", which says how a video is made from the
+// file). A link carries the whole replay in the address's
 // fragment, so that no server is needed:
 //
 //   zelbrock.html#replay=DATA
@@ -101,7 +102,24 @@ window.ZelbrockReplay = (() => {
         say('The browser did not let the page copy the link.');
       }
     });
-    bar.append(' ', download, ' ', copy);
+    bar.append(' ', download, ' ', copy, ' ', videoButton(say));
+  }
+
+  // A video of the replay: the page makes none. The browser could encode
+  // the frames (WebCodecs), but a video file also needs its container
+  // written, and the page carries no well-kept writer for one; the native
+  // zelbrock-headless makes the video from the replay's file instead, every
+  // retrace, in the exact colours.
+  const VIDEO_NOTE = 'The page makes no videos: download the replay and run ' +
+                     '"zelbrock-headless --video replay.webm" on it (WebM, MP4 or GIF).';
+  function videoButton(say) {
+    const video = document.createElement('button');
+    video.id = 'replay-video';
+    video.type = 'button';
+    video.textContent = 'Video';
+    video.title = 'how to make a video of this replay';
+    video.addEventListener('click', () => say(VIDEO_NOTE));
+    return video;
   }
 
   // A replay file dropped on the page plays after a reload.
@@ -168,7 +186,7 @@ window.ZelbrockReplay = (() => {
     });
     const where = document.createElement('span');
     where.id = 'replay-where';
-    box.append(timeline, ' ', where);
+    box.append(timeline, ' ', where, ' ', videoButton(say));
     bar.parentElement.insertBefore(box, bar);
     const clock = ms => `${Math.floor(ms / 60000)}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}` +
                         `.${Math.floor(ms / 100) % 10}`;

@@ -93,6 +93,8 @@ test('a game over is offered as a replay, which replays natively to the stored t
   assert.ok(link && link.includes('#replay='), 'no link made');
   const decoded = await page.evaluate(data => ZelbrockReplay.decode(data), link.split('#replay=')[1]);
   assert.equal(decoded, recorded, 'the link does not give back the same replay');
+  await page.click('#replay-video');
+  assert.match(await page.textContent('#status'), /makes no videos: .*zelbrock-headless --video/);
 });
 
 test('opening the link plays it, and the player\'s own table stays', async ({ page }) => {
