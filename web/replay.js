@@ -139,6 +139,9 @@ window.ZelbrockReplay = (() => {
   // each button queues a command for the program (front/browser/viewer.cpp),
   // which tells `page.viewerState` where the viewer stands.
   const COMMANDS = { pause: 1, speed: 2, seekTo: 3, seekBy: 4, frame: 5, turn: 6, takeOver: 7 };
+  const KEY_HELP = 'Keys: Space pauses \u00B7 \u2190 \u2192 5 s \u00B7 \u2193 \u2191 a minute \u00B7 ' +
+                   'Home, End \u00B7 , . a frame \u00B7 - + speed, 1 as played \u00B7 ' +
+                   'p n the piece before, after \u00B7 Enter takes over';
   function watch(bar, page, say) {
     page.viewerCommands = [];
     let state = { speed: 0, lengthMs: 0 };
@@ -188,6 +191,33 @@ window.ZelbrockReplay = (() => {
     where.id = 'replay-where';
     box.append(timeline, ' ', where, ' ', videoButton(say));
     bar.parentElement.insertBefore(box, bar);
+    // The window's viewer keys, on the canvas while the replay is watched:
+    // they drive the viewer, and none reaches the PC.
+    const canvas = document.getElementById('screen');
+    const KEYS = {
+      ' ': () => send('pause'),
+      ArrowLeft: () => send('seekBy', -5000), ArrowRight: () => send('seekBy', 5000),
+      ArrowDown: () => send('seekBy', -60000), ArrowUp: () => send('seekBy', 60000),
+      Home: () => send('seekTo', 0), End: () => send('seekTo', state.lengthMs),
+      ',': () => send('frame', -1), '.': () => send('frame', 1),
+      '-': () => send('speed', state.speed - 1), '+': () => send('speed', state.speed + 1),
+      '1': () => send('speed', 0),
+      p: () => send('turn', -1), n: () => send('turn', 1),
+      Enter: () => send('takeOver'),
+      h: () => say(KEY_HELP), F1: () => say(KEY_HELP),
+    };
+    document.addEventListener('keydown', e => {
+      if (e.target !== canvas || box.hidden || e.ctrlKey || e.metaKey || e.altKey) return;
+      const key = KEYS[e.key.length === 1 ? e.key.toLowerCase() : e.key];
+      if (!key) return;
+      e.preventDefault();
+      e.stopPropagation();
+      if (!e.repeat || e.key.startsWith('Arrow') || e.key === ',' || e.key === '.') key();
+    }, true);
+    document.addEventListener('keyup', e => {
+      if (e.target === canvas && !box.hidden && KEYS[e.key.length === 1 ? e.key.toLowerCase() : e.key])
+        e.stopPropagation();
+    }, true);
     const clock = ms => `${Math.floor(ms / 60000)}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}` +
                         `.${Math.floor(ms / 100) % 10}`;
     const speedText = speed => (speed >= 0 ? `${2 ** speed}x` : `1/${2 ** -speed}x`);

@@ -113,6 +113,17 @@ test('the page\'s viewer pauses, seeks back to what a native run shows there, st
   await other.goto(pageUrl(link.slice(link.indexOf('#'))));
   await other.waitForSelector('#replay-controls');
   await other.waitForTimeout(2500);  // into the replay's game
+  // The window's viewer keys work on the canvas: Space pauses, Home goes
+  // back to the start, h tells the keys.
+  await other.focus('#screen');
+  await other.keyboard.press('Space');
+  await other.waitForFunction(() => /paused/.test(document.getElementById('replay-where').textContent));
+  await other.keyboard.press('Home');
+  await other.waitForFunction(() => /^0:00\.0 .* paused/.test(document.getElementById('replay-where').textContent));
+  await other.keyboard.press('h');
+  assert.match(await other.textContent('#status'), /Keys: Space pauses/);
+  await other.click('#replay-pause');
+  await other.waitForFunction(() => !/paused/.test(document.getElementById('replay-where').textContent));
   await other.click('#replay-pause');
   await other.waitForFunction(() => /paused/.test(document.getElementById('replay-where').textContent));
   // Back to 1.5 s: a run from power-on in emulated time, to the screen a
