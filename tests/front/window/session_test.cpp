@@ -29,6 +29,7 @@
 #include "session/script.hpp"
 #include "shell/program.hpp"
 #include "shell/program_info.hpp"
+#include "support/files.hpp"
 #include "pushed_events.hpp"
 
 namespace {
@@ -38,26 +39,13 @@ using namespace zb_window_test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using zb_test::read_bytes;
 
 // A directory holding copies of the game's data files and `table` as HSCR.DAT.
 void prepare(const fs::path& dir, const std::string& table) {
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const char* game = std::getenv("ZELBROCK_GAME_DIR");
-  ASSERT_NE(game, nullptr) << "ZELBROCK_GAME_DIR is not set";
-  int copied = 0;
-  for (const auto& e : fs::directory_iterator(game)) {
-    const std::string ext = e.path().extension().string();
-    if (ext == ".blf" || ext == ".PIC" || ext == ".pic")
-      fs::copy_file(e.path(), dir / e.path().filename()), ++copied;
-  }
-  ASSERT_EQ(copied, 15) << "the data files are not built in " << game;
+  ASSERT_NO_FATAL_FAILURE(zb_test::copy_data_files(dir));
   std::ofstream(dir / "HSCR.DAT", std::ios::binary) << table;
 }
 
