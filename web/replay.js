@@ -206,18 +206,19 @@ window.ZelbrockReplay = (() => {
       Enter: () => send('takeOver'),
       h: () => say(KEY_HELP), F1: () => say(KEY_HELP),
     };
+    // The viewer's action for a key event on the canvas, if any.
+    const viewerKey = e => {
+      if (e.target !== canvas || box.hidden || e.ctrlKey || e.metaKey || e.altKey) return null;
+      return KEYS[e.key.length === 1 ? e.key.toLowerCase() : e.key] || null;
+    };
     document.addEventListener('keydown', e => {
-      if (e.target !== canvas || box.hidden || e.ctrlKey || e.metaKey || e.altKey) return;
-      const key = KEYS[e.key.length === 1 ? e.key.toLowerCase() : e.key];
+      const key = viewerKey(e);
       if (!key) return;
       e.preventDefault();
       e.stopPropagation();
       if (!e.repeat || e.key.startsWith('Arrow') || e.key === ',' || e.key === '.') key();
     }, true);
-    document.addEventListener('keyup', e => {
-      if (e.target === canvas && !box.hidden && KEYS[e.key.length === 1 ? e.key.toLowerCase() : e.key])
-        e.stopPropagation();
-    }, true);
+    document.addEventListener('keyup', e => { if (viewerKey(e)) e.stopPropagation(); }, true);
     const clock = ms => `${Math.floor(ms / 60000)}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}` +
                         `.${Math.floor(ms / 100) % 10}`;
     const speedText = speed => (speed >= 0 ? `${2 ** speed}x` : `1/${2 ** -speed}x`);

@@ -213,59 +213,63 @@ class SettingsReader {
     return out;
   }
 
-  void keys(const toml::table& section) {
-    front::Bindings& b = settings_.bindings;
-    const auto listed = entries(section, "keys");
+  // [keys] or [pad] (`kind`): each action listed gets what its list names,
+  // but a name another action has already (said, and left out); a bad list
+  // leaves its action its defaults. The actions the file leaves alone keep
+  // their defaults, but for names given to others. `takes` says which names
+  // can be bound, `clear`, `bind` and `bind_defaults` act on one action.
+  template <typename Clear, typename Bind, typename BindDefaults>
+  void bind_section(const toml::table& section, const std::string& kind, const std::string& what,
+                    bool (*takes)(std::string_view), Clear clear, Bind bind,
+                    BindDefaults bind_defaults) {
+    const front::Bindings& b = settings_.bindings;
+    const auto id = [&](int action) { return b.actions()[std::size_t(action)].action.id; };
+    const auto listed = entries(section, kind);
     std::vector<std::optional<std::vector<std::pair<std::string, const toml::node*>>>> wanted(
         b.actions().size());
     for (const Entry& e : listed)
-      wanted[std::size_t(e.action)] =
-          names(e, "keys." + b.actions()[std::size_t(e.action)].action.id, "the PC keyboard's keys",
-                [](std::string_view code) { return front::is_key_code(code) && !front::reserved_key(code); });
-    for (std::size_t a = 0; a < wanted.size(); ++a) b.clear_keys(int(a));
+      wanted[std::size_t(e.action)] = names(e, kind + "." + id(e.action), what, takes);
+    for (std::size_t a = 0; a < wanted.size(); ++a) clear(int(a));
     for (const Entry& e : listed) {
       if (!wanted[std::size_t(e.action)]) continue;
-      for (const auto& [code, node] : *wanted[std::size_t(e.action)]) {
-        const auto result = b.bind_key(e.action, code);
+      for (const auto& [name, node] : *wanted[std::size_t(e.action)]) {
+        const front::Bindings::Result result = bind(e.action, name);
         if (result.outcome == front::Bindings::Outcome::kTaken)
-          say(*node, code + " sends " + b.actions()[std::size_t(result.other)].action.id +
-                         " already: it is not bound to " +
-                         b.actions()[std::size_t(e.action)].action.id + " too");
+          say(*node, name + " sends " + id(result.other) + " already: it is not bound to " +
+                         id(e.action) + " too");
       }
     }
-    // The actions the file leaves alone keep what they had, but for keys
-    // given to others.
     for (std::size_t a = 0; a < wanted.size(); ++a)
-      if (!wanted[a])
-        for (const std::string& code : b.default_keys_of(int(a))) b.bind_key(int(a), code);
+      if (!wanted[a]) bind_defaults(int(a));
+  }
+
+  void keys(const toml::table& section) {
+    front::Bindings& b = settings_.bindings;
+    bind_section(
+        section, "keys", "the PC keyboard's keys",
+        [](std::string_view code) { return front::is_key_code(code) && !front::reserved_key(code); },
+        [&](int action) { b.clear_keys(action); },
+        [&](int action, const std::string& code) { return b.bind_key(action, code); },
+        [&](int action) {
+          for (const std::string& code : b.default_keys_of(action)) b.bind_key(action, code);
+        });
   }
 
   void pad(const toml::table& section) {
     front::Bindings& b = settings_.bindings;
-    const auto listed = entries(section, "pad");
-    std::vector<std::optional<std::vector<std::pair<std::string, const toml::node*>>>> wanted(
-        b.actions().size());
-    for (const Entry& e : listed)
-      wanted[std::size_t(e.action)] =
-          names(e, "pad." + b.actions()[std::size_t(e.action)].action.id, "the pad controls",
-                [](std::string_view id) {
-                  auto control = front::pad_control_named(id);
-                  return control && *control != front::kSettingsPadButton;
-                });
-    for (std::size_t a = 0; a < wanted.size(); ++a) b.clear_pad(int(a));
-    for (const Entry& e : listed) {
-      if (!wanted[std::size_t(e.action)]) continue;
-      for (const auto& [id, node] : *wanted[std::size_t(e.action)]) {
-        const auto result = b.bind_pad(e.action, *front::pad_control_named(id));
-        if (result.outcome == front::Bindings::Outcome::kTaken)
-          say(*node, id + " sends " + b.actions()[std::size_t(result.other)].action.id +
-                         " already: it is not bound to " +
-                         b.actions()[std::size_t(e.action)].action.id + " too");
-      }
-    }
-    for (std::size_t a = 0; a < wanted.size(); ++a)
-      if (!wanted[a])
-        for (int control : b.default_pad_of(int(a))) b.bind_pad(int(a), control);
+    bind_section(
+        section, "pad", "the pad controls",
+        [](std::string_view id) {
+          auto control = front::pad_control_named(id);
+          return control && *control != front::kSettingsPadButton;
+        },
+        [&](int action) { b.clear_pad(action); },
+        [&](int action, const std::string& id) {
+          return b.bind_pad(action, *front::pad_control_named(id));
+        },
+        [&](int action) {
+          for (int control : b.default_pad_of(action)) b.bind_pad(action, control);
+        });
   }
 
   struct Said {

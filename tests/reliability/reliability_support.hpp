@@ -9,17 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "support/files.hpp"  // read_bytes
+
 namespace zb_test {
 
 inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-inline std::string read_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 using Entries = std::vector<std::pair<std::string, unsigned long>>;

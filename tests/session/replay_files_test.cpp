@@ -14,17 +14,13 @@
 #include "session/record.hpp"
 #include "session/script.hpp"
 #include "session/starting_files.hpp"
+#include "support/files.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using zb_test::read_bytes;
 
 void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -130,12 +126,12 @@ TEST_F(StartingFiles, TheRecorderCarriesTheTableItStartedWith) {
   recorder->start(settings);
   recorder->finish(nullptr);
   recorder.reset();
-  const session::Script script = parsed(read_file(dir_ / "rec.zbs"));
+  const session::Script script = parsed(read_bytes(dir_ / "rec.zbs"));
   EXPECT_EQ(script.version, pc::program_version());
   EXPECT_EQ(script.costs, session::cost_table());
   ASSERT_EQ(script.files.size(), 1u) << "the file found whatever its case, named as the program names it";
   EXPECT_EQ(script.files[0].name, "HSCR.DAT");
-  EXPECT_EQ(script.files[0].bytes, read_file(dir_ / "hscr.dat"));
+  EXPECT_EQ(script.files[0].bytes, read_bytes(dir_ / "hscr.dat"));
 }
 
 TEST_F(StartingFiles, HeadlessRunsPlaceMissingFilesAndKeepTheirOwn) {
@@ -147,12 +143,12 @@ TEST_F(StartingFiles, HeadlessRunsPlaceMissingFilesAndKeepTheirOwn) {
   EXPECT_NE(left_out[0].find("NOTES.TXT"), std::string::npos);
 
   EXPECT_TRUE(session::place_starting_files(files, dir_.string()).empty());
-  EXPECT_EQ(read_file(dir_ / "HSCR.DAT"), "AB");
+  EXPECT_EQ(read_bytes(dir_ / "HSCR.DAT"), "AB");
   write_file(dir_ / "HSCR.DAT", "mine");
   const auto said = session::place_starting_files(files, dir_.string());
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("differs"), std::string::npos);
-  EXPECT_EQ(read_file(dir_ / "HSCR.DAT"), "mine") << "the player's file is never overwritten";
+  EXPECT_EQ(read_bytes(dir_ / "HSCR.DAT"), "mine") << "the player's file is never overwritten";
 }
 
 TEST_F(StartingFiles, AScratchDirectoryHoldsTheReplaysFilesAndGoesAway) {
@@ -162,15 +158,15 @@ TEST_F(StartingFiles, AScratchDirectoryHoldsTheReplaysFilesAndGoesAway) {
     session::ScratchSaves scratch(std::vector<session::CarriedFile>{{"HSCR.DAT", "replays"}});
     ASSERT_TRUE(scratch.ok()) << scratch.why();
     scratch_path = scratch.path();
-    EXPECT_EQ(read_file(scratch_path / "HSCR.DAT"), "replays");
+    EXPECT_EQ(read_bytes(scratch_path / "HSCR.DAT"), "replays");
     write_file(scratch_path / "HSCR.DAT", "a run saved");
     write_file(scratch_path / "HSCR.BAK", "and this");
     scratch.refill();
-    EXPECT_EQ(read_file(scratch_path / "HSCR.DAT"), "replays");
+    EXPECT_EQ(read_bytes(scratch_path / "HSCR.DAT"), "replays");
     EXPECT_FALSE(fs::exists(scratch_path / "HSCR.BAK"));
   }
   EXPECT_FALSE(fs::exists(scratch_path));
-  EXPECT_EQ(read_file(dir_ / "HSCR.DAT"), "players own");
+  EXPECT_EQ(read_bytes(dir_ / "HSCR.DAT"), "players own");
 
   // A recording that carries no table started from none.
   session::ScratchSaves none(std::vector<session::CarriedFile>{});

@@ -1,30 +1,6 @@
 // Helpers for the shell tests: the game's data files copied into the
-// test's working directory, as the game finds them when it runs.
+// test's working directory, as the game finds them when it runs
+// (zb_test::copy_data_files).
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <gtest/gtest.h>
-
-namespace zb_test {
-
-// Copies the fonts and pictures from the build's game directory
-// (ZELBROCK_GAME_DIR) into `to`; HSCR.DAT is not copied.
-inline void copy_data_files(const std::filesystem::path& to = ".") {
-  const char* dir = std::getenv("ZELBROCK_GAME_DIR");
-  ASSERT_NE(dir, nullptr) << "ZELBROCK_GAME_DIR is not set";
-  int copied = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext == ".blf" || ext == ".PIC" || ext == ".pic") {
-      std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-      ++copied;
-    }
-  }
-  ASSERT_EQ(copied, 15) << "the data files are not built in " << dir;
-}
-
-}  // namespace zb_test
+#include "support/files.hpp"

@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {
   assert, env, pageUrl, launch, defaultColours, rgbaOf, canvasPixels, waitForScreen, writePng,
-  runNative, filledCells, leftmost, test, run,
+  runNative, filledCells, leftmost, pieceCells, test, run,
 } = require('./support.cjs');
 
 const colours = defaultColours();
@@ -172,16 +172,7 @@ test('the tab is nearly idle while the menu shows', async () => {
 
 test('"Play It" starts a game and the arrows move the piece', async ({ page }) => {
   await page.keyboard.press('Enter');
-  // Until the play screen is drawn, nothing there is a blank cell: wait for
-  // the board, empty but for the piece (four cells in the default style).
-  const piece = cells => cells.length > 0 && cells.length <= 4;
-  let cells = [];
-  for (let i = 0; i < 60 && !piece(cells); ++i) {
-    await page.waitForTimeout(100);
-    cells = filledCells(await canvasPixels(page));
-  }
-  assert.ok(piece(cells), `no piece on the board (${cells.length} cells not blank)`);
-  const start = leftmost(cells);
+  const start = leftmost(await pieceCells(page));
   await pressKeys(page, ['ArrowLeft', 'ArrowLeft']);
   await page.waitForTimeout(300);
   assert.equal(leftmost(filledCells(await canvasPixels(page))), start - 2);

@@ -7,7 +7,7 @@
 'use strict';
 
 const {
-  assert, pageUrl, launch, rgbaOf, canvasPixels, waitForScreen, runNative, filledCells, leftmost,
+  assert, pageUrl, launch, rgbaOf, canvasPixels, waitForScreen, runNative, filledCells, leftmost, pieceCells,
   fakeGamepad, tapPad, test, run,
 } = require('./support.cjs');
 
@@ -44,17 +44,6 @@ async function press({ page, touch }, target, ms = 60) {
 
 const control = name => `#touch-move [data-control="${name}"], #touch-act [data-control="${name}"]`;
 
-// The cells of the falling piece, once a game's board shows one.
-async function pieceCells(page) {
-  const piece = cells => cells.length > 0 && cells.length <= 4;
-  let cells = [];
-  for (let i = 0; i < 60 && !piece(cells); ++i) {
-    await page.waitForTimeout(100);
-    cells = filledCells(await canvasPixels(page));
-  }
-  assert.ok(piece(cells), `no piece on the board (${cells.length} cells not blank)`);
-  return cells;
-}
 const cellsNow = async page => filledCells(await canvasPixels(page));
 
 // HSCR.DAT as the page stored it in the browser's storage (IDBFS's store).

@@ -89,6 +89,20 @@ function filledCells(rgba, colours = defaultColours()) {
 }
 const leftmost = cells => Math.min(...cells.map(([c]) => c));
 
+// The cells of the falling piece, once a game's board shows one: until
+// the play screen is drawn, nothing there is a blank cell, so this waits for
+// the board empty but for the piece (four cells in the default style).
+async function pieceCells(page) {
+  const piece = cells => cells.length > 0 && cells.length <= 4;
+  let cells = [];
+  for (let i = 0; i < 60 && !piece(cells); ++i) {
+    await page.waitForTimeout(100);
+    cells = filledCells(await canvasPixels(page));
+  }
+  assert.ok(piece(cells), `no piece on the board (${cells.length} cells not blank)`);
+  return cells;
+}
+
 // Writes 320 x 200 RGBA bytes as a PNG file: what a failing test saw.
 function writePng(file, rgba, width = 320, height = 200) {
   const zlib = require('node:zlib');
@@ -200,5 +214,5 @@ async function run(setUp, tearDown) {
 
 module.exports = {
   assert, env, pagePath, pageUrl, launch, defaultColours, rgbaOf, canvasPixels, waitForScreen,
-  writePng, runNative, filledCells, leftmost, fakeGamepad, tapPad, test, run,
+  writePng, runNative, filledCells, leftmost, pieceCells, fakeGamepad, tapPad, test, run,
 };

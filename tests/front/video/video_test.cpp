@@ -11,16 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/files.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using zb_test::read_bytes;
 
 // Runs `command` in `dir`: its exit status and standard output.
 std::pair<int, std::string> run_in(const fs::path& dir, const std::string& command) {
@@ -34,15 +31,10 @@ std::pair<int, std::string> run_in(const fs::path& dir, const std::string& comma
 class VideoExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* game = std::getenv("ZELBROCK_GAME_DIR");
-    ASSERT_NE(game, nullptr);
     dir_ = fs::current_path() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const auto& e : fs::directory_iterator(game)) {
-      const std::string ext = e.path().extension().string();
-      if (ext == ".blf" || ext == ".PIC" || ext == ".pic") fs::copy_file(e.path(), dir_ / e.path().filename());
-    }
+    ASSERT_NO_FATAL_FAILURE(zb_test::copy_data_files(dir_));
     if (run_in(dir_, "ffprobe -version").first != 0) GTEST_SKIP() << "ffprobe is not installed";
   }
 

@@ -23,20 +23,11 @@
 #include "shell/program.hpp"
 #include "shell/program_info.hpp"
 #include "state/game_state.hpp"
+#include "support/files.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void copy_data_files() {
-  const char* dir = std::getenv("ZELBROCK_GAME_DIR");
-  ASSERT_NE(dir, nullptr) << "ZELBROCK_GAME_DIR is not set";
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::string ext = entry.path().extension().string();
-    if (ext == ".blf" || ext == ".PIC" || ext == ".pic")
-      fs::copy_file(entry.path(), entry.path().filename(), fs::copy_options::overwrite_existing);
-  }
-}
 
 int run_in_window(pc::Program program) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -95,7 +86,7 @@ void click_exit_at_once() {
 bool main_returned = false;
 
 TEST(WindowGame, AClickOfZeroLengthChoosesAMenuOption) {
-  copy_data_files();
+  ASSERT_NO_FATAL_FAILURE(zb_test::copy_data_files());
   close_window_after(10000);
   main_returned = false;
   EXPECT_EQ(run_in_window([] {
@@ -181,7 +172,7 @@ void play_with_a_pad() {
 }
 
 TEST(WindowGame, APadMovesAndTurnsAPiece) {
-  copy_data_files();
+  ASSERT_NO_FATAL_FAILURE(zb_test::copy_data_files());
   close_window_after(20000);
   EXPECT_EQ(run_in_window(&play_with_a_pad), 0);
   ASSERT_EQ(pc::machine().vga.mode(), 3) << "Back ended the game";

@@ -29,6 +29,7 @@
 #include "session/script.hpp"
 #include "shell/program.hpp"
 #include "shell/program_info.hpp"
+#include "support/files.hpp"
 #include "pushed_events.hpp"
 
 namespace {
@@ -38,27 +39,33 @@ using namespace zb_window_test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using zb_test::read_bytes;
 
 // A directory holding copies of the game's data files and `table` as HSCR.DAT.
 void prepare(const fs::path& dir, const std::string& table) {
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const char* game = std::getenv("ZELBROCK_GAME_DIR");
-  ASSERT_NE(game, nullptr) << "ZELBROCK_GAME_DIR is not set";
-  int copied = 0;
-  for (const auto& e : fs::directory_iterator(game)) {
-    const std::string ext = e.path().extension().string();
-    if (ext == ".blf" || ext == ".PIC" || ext == ".pic")
-      fs::copy_file(e.path(), dir / e.path().filename()), ++copied;
-  }
-  ASSERT_EQ(copied, 15) << "the data files are not built in " << game;
+  ASSERT_NO_FATAL_FAILURE(zb_test::copy_data_files(dir));
   std::ofstream(dir / "HSCR.DAT", std::ios::binary) << table;
+}
+
+// A recording replayed by zelbrock-headless in `dir`: its status, what it
+// said and the last frame.
+struct HeadlessReplay {
+  int status;
+  std::string err, frame;
+};
+HeadlessReplay replay_headless(const fs::path& dir, const char* recording) {
+  const fs::path back = fs::current_path();
+  fs::current_path(dir);
+  char* argv[] = {const_cast<char*>("zelbrock-headless"), const_cast<char*>(recording), nullptr};
+  testing::internal::CaptureStderr();
+  HeadlessReplay replay;
+  replay.status = launch::run_headless(2, argv, zelbrock::main, zelbrock::program_info());
+  replay.err = testing::internal::GetCapturedStderr();
+  replay.frame.assign(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
+  fs::current_path(back);
+  return replay;
 }
 
 // --- the player ---------------------------------------------------------------
@@ -164,22 +171,14 @@ TEST(WindowSession, ARecordedGameReplaysHeadlessToTheSameTableAndFrames) {
 
   // The recording, replayed headless from the same start.
   fs::copy_file(played / "session.zbs", replayed / "session.zbs");
-  fs::current_path(replayed);
-  char* headless_argv[] = {const_cast<char*>("zelbrock-headless"),
-                           const_cast<char*>("session.zbs"), nullptr};
-  testing::internal::CaptureStderr();
-  const int replay_status =
-      launch::run_headless(2, headless_argv, zelbrock::main, zelbrock::program_info());
-  const std::string replay_err = testing::internal::GetCapturedStderr();
-  const std::string replay_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
-  fs::current_path(base);
+  const HeadlessReplay replay = replay_headless(replayed, "session.zbs");
 
-  EXPECT_EQ(replay_status, 0) << replay_err;
+  EXPECT_EQ(replay.status, 0) << replay.err;
   EXPECT_EQ(read_bytes(replayed / "HSCR.DAT"), window_table);
   EXPECT_EQ(read_bytes(replayed / "zelbrock-0001.png"), read_bytes(played / "zelbrock-0001.png"))
       << "the screenshot where F12 was pressed";
   EXPECT_NE(window_frame, std::string(pc::kScreenBytes, '\0')) << "the menu is on the screen";
-  EXPECT_TRUE(replay_frame == window_frame) << "the last frame the window showed";
+  EXPECT_TRUE(replay.frame == window_frame) << "the last frame the window showed";
 }
 
 // --- watching a replay, and taking it over ---------------------------------------
@@ -259,20 +258,12 @@ TEST(WindowSession, AWatchedReplayTakenOverReplaysHeadlessToTheSameEnd) {
 
   // The continued replay, headless, carries its own table.
   fs::copy_file(continued, replayed / "continued.zbs");
-  fs::current_path(replayed);
-  char* headless_argv[] = {const_cast<char*>("zelbrock-headless"),
-                           const_cast<char*>("continued.zbs"), nullptr};
-  testing::internal::CaptureStderr();
-  const int replay_status =
-      launch::run_headless(2, headless_argv, zelbrock::main, zelbrock::program_info());
-  const std::string replay_err = testing::internal::GetCapturedStderr();
-  const std::string replay_frame(reinterpret_cast<const char*>(pc::video_memory), pc::kScreenBytes);
-  fs::current_path(base);
-  EXPECT_EQ(replay_status, 0) << replay_err;
+  const HeadlessReplay replay = replay_headless(replayed, "continued.zbs");
+  EXPECT_EQ(replay.status, 0) << replay.err;
   const std::string table = read_bytes(replayed / "HSCR.DAT");
   EXPECT_NE(table.find("bo\r\n"), std::string::npos) << table;
   EXPECT_NE(table.find("Zed\r\n5\r\n"), std::string::npos) << table;
-  EXPECT_TRUE(replay_frame == window_frame) << "the last frame the window showed";
+  EXPECT_TRUE(replay.frame == window_frame) << "the last frame the window showed";
 }
 
 }  // namespace
